@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/ports/clock.hpp"
+
+namespace vellicord {
+
+// The main window's monitor state: lives as long as the program.
+struct MonitorState {
+    LocalTime NextAttemptTime{};
+    LocalTime HostCheckDue{};
+    LocalTime DnsUpdateDue{};
+    LocalTime LogDay{};
+    std::int16_t ConnectAttempts = 0;
+    int DnsFailAttempts = 0;
+    // The link's byte counters as the traffic display last saw them.
+    double LastBytesIn = 0;
+    double LastBytesOut = 0;
+    bool AppsLaunched = false;
+    bool P2PRestarted = false;
+};
+
+}  // namespace vellicord
