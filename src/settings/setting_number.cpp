@@ -27,6 +27,17 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    }
+    return true;
+}
+
 bool IsDecimal(std::string_view digits) {
     std::size_t i = 0;
     bool sawDigit = false;
@@ -41,6 +52,10 @@ bool IsDecimal(std::string_view digits) {
 
 std::optional<double> ParseNumber(std::string_view text) {
     text = TrimBlanks(text);
+    if (EqualsIgnoringCase(text, "True"))
+        return -1.0;
+    if (EqualsIgnoringCase(text, "False"))
+        return 0.0;
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -65,17 +80,6 @@ Integer ToRoundedInteger(std::string_view text) {
         throw RunTimeError(ErrorNumber::Overflow);
     }
     return static_cast<Integer>(rounded);
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
-    }
-    return true;
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ TEST(ToInteger, ReadsOrRaisesForEveryShapeOfText) {
         {"32767.5", 6, true},    {"32768", 6, true},        {"-32769", 6, true},
         {"", 13, true},          {"   ", 13, true},         {"abc", 13, true},
         {"1,5", 13, true},       {"1e3", 13, true},         {"5 5", 13, true},
-        {"-", 13, true},         {".", 13, true},           {"0x10", 13, true},
+        {"True", -1, false},     {" false ", 0, false},     {"-", 13, true},
+        {".", 13, true},         {"0x10", 13, true},
     };
     for (const IntegerCase& c : cases) {
         SCOPED_TRACE(std::string("text: '") + c.text + "'");
@@ -72,6 +73,7 @@ TEST(ToBoolean, TakesWordsOrNumbers) {
 TEST(IsOn, OnlyExactlyOne) {
     EXPECT_TRUE(IsOn("1"));
     EXPECT_TRUE(IsOn("1.0"));
+    EXPECT_FALSE(IsOn("True"));
     EXPECT_FALSE(IsOn("2"));
     EXPECT_FALSE(IsOn("0"));
     EXPECT_EQ(ErrorOf([](std::string_view t) { IsOn(t); }, "on"), 13);
