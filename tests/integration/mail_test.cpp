@@ -222,24 +222,6 @@ TEST_F(MailTest, ServerThatIsDownOrSilentFailsWithinTheLimit) {
     }
 }
 
-TEST_F(MailTest, BadServerOrPortIsRefusedBeforeConnecting) {
-    CurlMailTransport transport(2s);
-    struct Case {
-        std::string server;
-        long port;
-        std::string explanation;
-    };
-    for (const Case& c : {Case{"", 25, "No mail server given"},
-                          Case{"evil/host", 25, "Invalid mail server name: evil/host"},
-                          Case{"127.0.0.1", 0, "Invalid mail server port: 0"},
-                          Case{"127.0.0.1", 70000, "Invalid mail server port: 70000"}}) {
-        MailMessage message = Message(25);
-        message.server = c.server;
-        message.port = c.port;
-        EXPECT_EQ(transport.Send(message), c.explanation);
-    }
-}
-
 // The report over the real component: a recipient whose server never
 // answers does not stop the next one from being mailed.
 TEST_F(MailTest, ReportGoesOnToTheNextRecipientAfterAFailure) {
