@@ -9,7 +9,7 @@ build_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
-  python3 python3-aiosmtpd dbus dbus-x11 network-manager iproute2 iputils-ping
+  python3 python3-aiosmtpd openssl dbus dbus-x11 network-manager iproute2 iputils-ping
   xvfb trayer xdotool imagemagick
 )
 
