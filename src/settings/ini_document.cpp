@@ -269,7 +269,7 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
         // A blank line sets the new section apart from the text above it.
         if (!lines_.empty() && !Trim(lines_.back().text).empty())
             lines_.push_back(Line{});
-        lines_.push_back(ParseLine("[" + std::string(section) + "]", false));
+        lines_.push_back(ParseLine(std::string(1, '[').append(section).append("]"), false));
         at = lines_.size();
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*at),
