@@ -164,11 +164,13 @@ IniDocument::Line IniDocument::ParseLine(std::string text, bool first) {
         return line;
     if (content.front() == '[') {
         line.kind = Kind::Section;
-        if (content.back() == ']') {
-            const std::string_view name = Trim(content.substr(1, content.size() - 2));
-            if (IsValidName(name))
-                line.name = name;
-        }
+        const auto close = content.find(']');
+        if (close == std::string_view::npos)
+            return line;
+        const std::string_view name = Trim(content.substr(1, close - 1));
+        const std::string_view rest = Trim(content.substr(close + 1));
+        if (IsValidName(name) && (rest.empty() || rest.front() == ';' || rest.front() == '#'))
+            line.name = name;
         return line;
     }
     const auto equals = content.find('=');

@@ -17,7 +17,8 @@ int CompareNoCase(std::string_view a, std::string_view b);
 // and lines that cannot be parsed are kept exactly and written back unchanged;
 // only the lines of keys that are set or deleted change.
 //
-// Layout:   [Section]         a section header; blanks around the name are ignored
+// Layout:   [Section]         a section header; blanks around the name and a
+//                             comment after the "]" are ignored
 //           Key=value         a key; blanks around the key and around the value text are ignored
 // Section and key names match without regard to ASCII letter case; a key
 // keeps the case it was first written with. A key above the first header, or

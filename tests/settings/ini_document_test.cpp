@@ -109,6 +109,24 @@ TEST(IniDocument, ReadsHandEditedValues) {
     }
 }
 
+TEST(IniDocument, OnlyWellFormedHeadersOpenASection) {
+    struct Case {
+        const char* header;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"[Settings]", true},       {"  [ Settings ]\t", true}, {"[Settings] ; note", true},
+        {"[Settings]#note", true},  {"[Settings]\r", true},     {"[Settings", false},
+        {"[Settings] junk", false}, {"[Set]tings]", false},     {"[]", false},
+        {"[Set=tings]", false},     {"[[Settings]]", false},
+    };
+    for (const Case& c : cases) {
+        const IniDocument document = IniDocument::Parse("[Other]\n"s + c.header + "\nK=v\n");
+        EXPECT_EQ(document.Find("Settings", "K").has_value(), c.opens) << c.header;
+        EXPECT_EQ(document.Find("Other", "K"), std::nullopt) << c.header;
+    }
+}
+
 TEST(IniDocument, NamesMatchWithoutRegardToCaseAndKeepTheirFirstCase) {
     IniDocument document = IniDocument::Parse("[Settings]\nDNSRebootOn=3\n");
     EXPECT_EQ(document.Find("settings", "DnsRebootOn"), "3");
