@@ -98,8 +98,7 @@ std::string HostOf(const std::string& url) {
 std::string FailureText(const std::string& url, const std::string& reason) {
     const std::string host = HostOf(url);
     std::string text =
-        (host.empty() ? std::string("Cannot load the page") : "Cannot reach " + host) + ": " +
-        reason;
+        "Cannot load the page" + (host.empty() ? std::string() : " from " + host) + ": " + reason;
     std::replace_if(
         text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     while (!text.empty() && text.back() == ' ')

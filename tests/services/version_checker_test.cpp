@@ -67,8 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"1.10", "Version 1.1 of Vellicord available."}, PageCase{"1.0", ""},
                       PageCase{"1.00", ""}, PageCase{"0.9", ""},
                       PageCase{"1.125", ""},  // five characters: ignored even as a number
-                      PageCase{"Cannot reach www.vellicord.org: timed out", ""}, PageCase{"", ""},
-                      PageCase{"v2", ""}, PageCase{"-3", ""}));
+                      PageCase{"Cannot load the page from www.vellicord.org: timed out", ""},
+                      PageCase{"", ""}, PageCase{"v2", ""}, PageCase{"-3", ""}));
 
 TEST(LeadingNumber, ReadsTheLongestDecimalPrefix) {
     const std::vector<std::pair<std::string, double>> cases = {
