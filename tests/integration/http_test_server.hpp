@@ -34,6 +34,9 @@ class HttpServerTest : public ::testing::Test {
         char pattern[] = "/tmp/vellicord-http-XXXXXX";
         folder_ = mkdtemp(pattern);
         record_ = folder_ + "/requests.tsv";
+        // A proxy from the environment must not carry loopback requests away.
+        setenv("no_proxy", "127.0.0.1,localhost", 1);
+        setenv("NO_PROXY", "127.0.0.1,localhost", 1);
     }
     ~HttpServerTest() override {
         server_.reset();

@@ -210,5 +210,29 @@ TEST_F(DynamicDnsUpdaterTest, ATickDuringTheWaitReturnsAtOnce) {
     EXPECT_EQ(resolver.lookups.size(), 4u);
 }
 
+TEST_F(DynamicDnsUpdaterTest, AStoreThatCannotBeReadEndsTheProgram) {
+    // Fails for the second entry only, after the first has been handled.
+    struct BrokenStore : fakes::MemorySettings {
+        using MemorySettings::GetSetting;
+        std::string GetSetting(std::string_view section, std::string_view key,
+                               std::string_view defaultValue) override {
+            if (key == "Host2")
+                throw RunTimeError(ErrorNumber::PathFileAccessError);
+            return MemorySettings::GetSetting(section, key, defaultValue);
+        }
+    } store;
+    store.Set("LogToDisk", "0");
+    store.SaveSetting(section::DynamicDNS, "Host1", "one.example");
+    store.SaveSetting(section::DynamicDNS, "Service1", "DynDNS");
+    int unloads = 0;
+    log.SetUnloadRequest([&] { ++unloads; });
+    DynamicDnsUpdater broken{store, log, dialer, resolver, fetcher};
+    broken.UpdateDynamicDNS();
+    EXPECT_EQ(unloads, 1);
+    EXPECT_EQ(fetcher.requests.size(), 1u);
+    EXPECT_THAT(files.Files()["/logs/VLK20261205.log"],
+                ::testing::EndsWith("Update Dynamic DNS:75 Path/File access error\r\n"));
+}
+
 }  // namespace
 }  // namespace vellicord

@@ -38,6 +38,26 @@ TEST_F(VersionCheckerTest, AsksTheVersionPageWithTheUserAgent) {
     EXPECT_EQ(fetcher.requests[1].userAgent, "Vellicord - Vellicord - 1.0");
 }
 
+TEST_F(VersionCheckerTest, AStoreThatCannotBeReadEndsTheProgram) {
+    struct BrokenStore : fakes::MemorySettings {
+        using MemorySettings::GetSetting;
+        std::string GetSetting(std::string_view section, std::string_view key,
+                               std::string_view defaultValue) override {
+            if (key == "VersionPageURL")
+                throw RunTimeError(ErrorNumber::PathFileAccessError);
+            return MemorySettings::GetSetting(section, key, defaultValue);
+        }
+    } store;
+    int unloads = 0;
+    log.SetUnloadRequest([&] { ++unloads; });
+    VersionChecker broken{store, log, fetcher};
+    broken.VersionCheck();
+    EXPECT_EQ(unloads, 1);
+    EXPECT_THAT(fetcher.requests, IsEmpty());
+    EXPECT_THAT(files.Files()["/logs/VLK20261205.log"],
+                ::testing::EndsWith("VersionCheck:75 Path/File access error\r\n"));
+}
+
 struct PageCase {
     const char* page;
     const char* logged;  // "" for nothing
