@@ -131,6 +131,18 @@ TEST_F(NetworkChecksHttpTest, TicksDuringASlowReplyFindTheUpdaterBusy) {
     EXPECT_EQ(Logged().back(), "Dynamic DNS update success!");
 }
 
+TEST_F(NetworkChecksHttpTest, AVersionCheckDuringAnUpdatesWaitLeavesTheUpdatesReplyAlone) {
+    settings.Set("DtDNSUpdateURL", Base("/slow/1000"));
+    AddEntry(1, "DtDNS", "n/a", kPassword);
+    QTimer::singleShot(100, [&] { checker.VersionCheck(); });
+    updater.UpdateDynamicDNS();
+    EXPECT_THAT(Logged(),
+                ElementsAre("Updating Dynamic DNS information", "IP:10.0.0.2 - DNS:10.0.0.1",
+                            "Version 1.5 of Vellicord available.",
+                            "Dynamic DNS:Host home.example.net now points to 10.0.0.2.",
+                            "Dynamic DNS update success!"));
+}
+
 TEST_F(NetworkChecksHttpTest, TheVersionPageIsReadFromItsHtml) {
     checker.VersionCheck();
     settings.Set("VersionPageURL", Base("/version/1.0"));
