@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace vellicord {
+
+// Loads a web page with HTTP(S) GET and returns its visible text, as a
+// browser shows it: the text content of the page's body, lines separated by
+// CR LF, without leading or trailing blanks. User information in the URL
+// becomes HTTP basic authentication. Returns when the page is complete; user
+// interface events go on running meanwhile, and the wait has a hard limit.
+// A request that fails or times out gives a one-line text that names the
+// server and the reason, as a browser's error page would.
+class PageFetcher {
+  public:
+    virtual ~PageFetcher() = default;
+    virtual std::string FetchPageText(const std::string& url, const std::string& userAgent) = 0;
+};
+
+}  // namespace vellicord

@@ -1,0 +1,73 @@
+#include "services/update_url.hpp"
+
+#include <cstdio>
+
+#include "monitor/product_version.hpp"
+
+namespace vellicord {
+namespace {
+
+bool IsUnreserved(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.' || c == '_' || c == '~';
+}
+
+struct ServerUrl {
+    std::string scheme;  // with "://"
+    std::string rest;    // server, port and path prefix
+};
+
+ServerUrl ReadServerUrl(Settings& settings, std::string_view key, std::string_view fallback) {
+    std::string value = settings.GetSetting(section::Settings, key, fallback);
+    if (value.empty())
+        value = fallback;
+    const auto separator = value.find("://");
+    if (separator == std::string::npos)
+        return {"http://", value};
+    return {value.substr(0, separator + 3), value.substr(separator + 3)};
+}
+
+}  // namespace
+
+std::string PercentEncode(std::string_view value) {
+    std::string encoded;
+    encoded.reserve(value.size());
+    for (const char ch : value) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (IsUnreserved(c)) {
+            encoded += ch;
+        } else {
+            char escape[4];
+            std::snprintf(escape, sizeof escape, "%%%02X", c);
+            encoded += escape;
+        }
+    }
+    return encoded;
+}
+
+std::string DtDnsUpdateUrl(Settings& settings, std::string_view host, std::string_view password,
+                           std::string_view address) {
+    const ServerUrl server =
+        ReadServerUrl(settings, service_url::DtDNSKey, service_url::DtDNSDefault);
+    return server.scheme + server.rest + "/api/autodns.cfm?id=" + PercentEncode(host) +
+           "&pw=" + PercentEncode(password) + "&ip=" + PercentEncode(address) +
+           "&client=Vellicord_v" + std::to_string(kMajorVersion) + "." +
+           std::to_string(kMinorVersion);
+}
+
+std::string DynDnsUpdateUrl(Settings& settings, std::string_view user, std::string_view password,
+                            std::string_view host, std::string_view address) {
+    const ServerUrl server =
+        ReadServerUrl(settings, service_url::DynDNSKey, service_url::DynDNSDefault);
+    return server.scheme + PercentEncode(user) + ":" + PercentEncode(password) + "@" + server.rest +
+           "/nic/update?" + "hostname=" + PercentEncode(host) + "&" +
+           "myip=" + PercentEncode(address);
+}
+
+std::string VersionPageUrl(Settings& settings) {
+    const ServerUrl server =
+        ReadServerUrl(settings, service_url::VersionPageKey, service_url::VersionPageDefault);
+    return server.scheme + server.rest + "/vellicord/version.htm";
+}
+
+}  // namespace vellicord

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "settings/settings.hpp"
+
+namespace vellicord {
+
+// Where the dynamic-DNS updates and the version check go. Each server is a
+// built-in default that a key in section Settings may override, for a
+// mirror or a test server on loopback:
+//   DtDNSUpdateURL   the DtDNS update server      default http://www.dtdns.com
+//   DynDNSUpdateURL  the DynDNS update server     default http://members.dyndns.org
+//   VersionPageURL   the server of version.htm    default http://www.vellicord.org
+// A value is a scheme and a server with an optional port and path prefix
+// ("https://127.0.0.1:8080/dns"); a bare server name means http. An empty
+// value counts as absent.
+namespace service_url {
+inline constexpr std::string_view DtDNSKey = "DtDNSUpdateURL";
+inline constexpr std::string_view DtDNSDefault = "http://www.dtdns.com";
+inline constexpr std::string_view DynDNSKey = "DynDNSUpdateURL";
+inline constexpr std::string_view DynDNSDefault = "http://members.dyndns.org";
+inline constexpr std::string_view VersionPageKey = "VersionPageURL";
+inline constexpr std::string_view VersionPageDefault = "http://www.vellicord.org";
+}  // namespace service_url
+
+// Percent-encodes everything except letters, digits and "-._~", so a value
+// reaches the server intact whatever characters it holds.
+std::string PercentEncode(std::string_view value);
+
+std::string DtDnsUpdateUrl(Settings& settings, std::string_view host, std::string_view password,
+                           std::string_view address);
+// The account travels as the URL's user information: HTTP basic authentication.
+std::string DynDnsUpdateUrl(Settings& settings, std::string_view user, std::string_view password,
+                            std::string_view host, std::string_view address);
+std::string VersionPageUrl(Settings& settings);
+
+}  // namespace vellicord
