@@ -1,5 +1,7 @@
 #include "platform/network_manager_dialer.hpp"
 
+#include "platform/dialer_choice.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -319,7 +321,9 @@ TEST_F(NetworkManagerDialerTest, StoppingNetworkManagerWhileConnectedGivesDiscon
     InNamespace([&] {
         MakeDialer();
         ConnectLinkOk();
+        EXPECT_TRUE(NetworkManagerAnswers());
         ASSERT_EQ(Shell(kScript + " stop-nm"), 0);
+        EXPECT_FALSE(NetworkManagerAnswers());
         ASSERT_TRUE(WaitFor([&] { return record_->Count("Disconnect") > 0; }));
         EXPECT_EQ(dialer_->ConnectionState(), connection_state::NoConnection);
         EXPECT_EQ(Dial("link-ok"), dial_refusal::NetworkManagerAbsent);
