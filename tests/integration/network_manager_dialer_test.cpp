@@ -29,8 +29,10 @@ using namespace std::chrono_literals;
 // run starts a fresh environment and runs the same test again inside `nmt`
 // (`ip netns exec` also mounts that namespace's /sys), where the body runs.
 constexpr const char* kInsideVariable = "VELLICORD_NMT_INSIDE";
-const std::string kScript = VELLICORD_SOURCE_DIR "/tests/integration/nm-testenv.sh";
-const std::string kBusAddress = "unix:path=/tmp/vellicord-nm-testenv/system_bus_socket";
+const std::string kEnvironment = "/tmp/vellicord-nm-testenv";
+const std::string kScript =
+    "NMT_DIR=" + kEnvironment + " " VELLICORD_SOURCE_DIR "/tests/integration/nm-testenv.sh";
+const std::string kBusAddress = "unix:path=" + kEnvironment + "/system_bus_socket";
 
 int Shell(const std::string& command) {
     const int status = std::system(command.c_str());
@@ -96,6 +98,8 @@ class NetworkManagerDialerTest : public ::testing::Test {
         }
         ASSERT_EQ(Shell(kScript + " start > /dev/null"), 0) << "the test environment did not start";
         const int result = RunInside();
+        if (result != 0)
+            Shell("tail -n 40 " + kEnvironment + "/logs/nm.log");
         Shell(kScript + " stop");
         ASSERT_EQ(result, 0) << "the test failed inside the namespace (see above)";
     }

@@ -125,6 +125,13 @@ EOF
     add link-dhcpfail  veth0   ipv4.method auto ipv4.dhcp-timeout 1 ipv4.may-fail no
     add link-conflict  veth0   ipv4.method manual ipv4.addresses 10.99.1.1/24 ipv4.dad-timeout 200
     add link-nocarrier veth1   ipv4.method manual ipv4.addresses 10.99.2.2/24
+    # Ready once veth0 can be activated; until then an activation finds no device.
+    for _ in $(seq 200); do
+        nmcli -t -f DEVICE,STATE device | grep -qx 'veth0:disconnected' && break
+        sleep 0.05
+    done
+    nmcli -t -f DEVICE,STATE device | grep -qx 'veth0:disconnected' ||
+        { echo "veth0 did not become available; see $W/logs/nm.log" >&2; exit 1; }
     echo "DBUS_SYSTEM_BUS_ADDRESS=$DBUS_SYSTEM_BUS_ADDRESS"
 }
 
