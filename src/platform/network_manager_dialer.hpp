@@ -102,7 +102,7 @@ class NetworkManagerDialer : public QObject, public Dialer {
     void Deliver(std::vector<nm::LinkEvent> events);
     void Raise(const nm::LinkEvent& event);
 
-    mutable nm::Bus bus_;
+    nm::Bus bus_;
     nm::PhoneBook phoneBook_;
     NetworkManagerLimits limits_;
     QDBusServiceWatcher* watcher_;
