@@ -51,7 +51,10 @@ class EventRecord : public DialerEvents {
         errorDescription = description;
         Add("Error");
     }
-    void Status() override { states.push_back(dialer_.ConnectionState()); }
+    void Status() override {
+        states.push_back(dialer_.ConnectionState());
+        raisedInsideCall = raisedInsideCall || insideCall;
+    }
     void ConnectFailed() override { Add("ConnectFailed"); }
 
     int Count(const std::string& name) const {
