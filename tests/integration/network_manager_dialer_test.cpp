@@ -1,0 +1,373 @@
+#include "platform/network_manager_dialer.hpp"
+
+#include "platform/dialer_choice.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vellicord {
+namespace {
+
+using namespace std::chrono_literals;
+
+// NetworkManager runs in the network namespace `nmt` (tests/integration/nm-testenv.sh).
+// The dialer reads the link's byte counters from /sys/class/net, as the program
+// does beside the system's NetworkManager, and that shows NetworkManager's
+// interfaces only from inside its namespace. So each test runs twice: the outer
+// run starts a fresh environment and runs the same test again inside `nmt`
+// (`ip netns exec` also mounts that namespace's /sys), where the body runs.
+constexpr const char* kInsideVariable = "VELLICORD_NMT_INSIDE";
+const std::string kEnvironment = "/tmp/vellicord-nm-testenv";
+const std::string kScript =
+    "NMT_DIR=" + kEnvironment + " " VELLICORD_SOURCE_DIR "/tests/integration/nm-testenv.sh";
+const std::string kBusAddress = "unix:path=" + kEnvironment + "/system_bus_socket";
+
+int Shell(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The dialer's events as they arrive, with the state each one saw.
+class EventRecord : public DialerEvents {
+  public:
+    explicit EventRecord(const Dialer& dialer) : dialer_(dialer) {}
+
+    void Connect() override { Add("Connect"); }
+    void Disconnect() override { Add("Disconnect"); }
+    void Error(std::int16_t code, const std::string& description) override {
+        errorCode = code;
+        errorDescription = description;
+        Add("Error");
+    }
+    void Status() override {
+        states.push_back(dialer_.ConnectionState());
+        raisedInsideCall = raisedInsideCall || insideCall;
+    }
+    void ConnectFailed() override { Add("ConnectFailed"); }
+
+    int Count(const std::string& name) const {
+        return static_cast<int>(std::count(names.begin(), names.end(), name));
+    }
+    int Outcomes() const { return Count("Connect") + Count("Error") + Count("ConnectFailed"); }
+
+    std::vector<std::string> names;
+    std::vector<int> states;
+    std::int16_t errorCode = 0;
+    std::string errorDescription;
+    bool insideCall = false;
+    bool raisedInsideCall = false;
+
+  private:
+    void Add(const std::string& name) {
+        names.push_back(name);
+        raisedInsideCall = raisedInsideCall || insideCall;
+    }
+
+    const Dialer& dialer_;
+};
+
+class NetworkManagerDialerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (Inside())
+            application_ = std::make_unique<QCoreApplication>(argc_, argv_);
+    }
+
+    static bool Inside() { return std::getenv(kInsideVariable) != nullptr; }
+
+    // Runs `body` inside the namespace beside a fresh NetworkManager.
+    void InNamespace(const std::function<void()>& body) {
+        if (Inside()) {
+            body();
+            return;
+        }
+        const std::string missing = Missing();
+        if (!missing.empty()) {
+            if (std::getenv("CI") != nullptr && std::string(std::getenv("CI")) == "true")
+                FAIL() << "cannot run the NetworkManager tests: " << missing;
+            GTEST_SKIP() << "needs " << missing;
+        }
+        ASSERT_EQ(Shell(kScript + " start > /dev/null"), 0) << "the test environment did not start";
+        const int result = RunInside();
+        if (result != 0)
+            Shell("tail -n 40 " + kEnvironment + "/logs/nm.log");
+        Shell(kScript + " stop");
+        ASSERT_EQ(result, 0) << "the test failed inside the namespace (see above)";
+    }
+
+    // Makes a dialer on the test bus and records its events.
+    void MakeDialer(NetworkManagerLimits limits = {}) {
+        dialer_ = std::make_unique<NetworkManagerDialer>(QDBusConnection::systemBus(), limits);
+        record_ = std::make_unique<EventRecord>(*dialer_);
+        dialer_->SetEvents(record_.get());
+    }
+
+    int Dial(const std::string& entry) {
+        dialer_->SetEntryName(entry);
+        record_->insideCall = true;
+        const int result = dialer_->Dial();
+        record_->insideCall = false;
+        return result;
+    }
+
+    void HangUp() {
+        record_->insideCall = true;
+        dialer_->HangUp();
+        record_->insideCall = false;
+    }
+
+    // Runs the event loop until `done` holds or the limit runs out.
+    static bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
+        QDeadlineTimer deadline(limit);
+        while (!done()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                            50);
+        }
+        return true;
+    }
+
+    // Lets events that should not come have their chance to come.
+    static void Settle(std::chrono::milliseconds time = 1500ms) {
+        WaitFor([] { return false; }, time);
+    }
+
+    void ConnectLinkOk() {
+        ASSERT_EQ(Dial("link-ok"), 0);
+        ASSERT_TRUE(WaitFor([&] { return record_->Outcomes() > 0; }));
+        ASSERT_EQ(record_->names.back(), "Connect");
+    }
+
+    std::unique_ptr<NetworkManagerDialer> dialer_;
+    std::unique_ptr<EventRecord> record_;
+
+  private:
+    static std::string Missing() {
+        if (geteuid() != 0)
+            return "root (network namespaces and a private NetworkManager)";
+        for (const char* tool :
+             {"NetworkManager", "nmcli", "dbus-daemon", "dbus-send", "ip", "unshare", "ping"}) {
+            if (Shell(std::string("command -v ") + tool + " > /dev/null 2>&1") != 0)
+                return std::string("the program ") + tool +
+                       " (scripts/install-deps.sh --test installs it)";
+        }
+        return {};
+    }
+
+    static int RunInside() {
+        char self[PATH_MAX] = {};
+        const auto length = readlink("/proc/self/exe", self, sizeof self - 1);
+        if (length <= 0)
+            return -1;
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        return Shell(std::string("ip netns exec nmt env ") + kInsideVariable +
+                     "=1 DBUS_SYSTEM_BUS_ADDRESS=" + kBusAddress + " '" + self +
+                     "' --gtest_filter=" + test->test_suite_name() + "." + test->name());
+    }
+
+    int argc_ = 1;
+    char name_[24] = "network_manager_dialer";
+    char* argv_[1] = {name_};
+    std::unique_ptr<QCoreApplication> application_;
+};
+
+TEST_F(NetworkManagerDialerTest, PhoneBookListsTheProfilesAndFollowsChanges) {
+    InNamespace([&] {
+        MakeDialer();
+        const std::vector<std::string> profiles = {"link-conflict", "link-dhcpfail",
+                                                   "link-nocarrier", "link-noiface", "link-ok"};
+        std::vector<std::string> entries;
+        const auto read = [&] {
+            entries.clear();
+            for (int index = 0; index < dialer_->EntryCount(); ++index)
+                entries.push_back(dialer_->Entry(index));
+            return entries;
+        };
+        EXPECT_EQ(read(), profiles);
+
+        ASSERT_EQ(Shell("nmcli con add type ethernet con-name Alpha ifname veth1 "
+                        "connection.autoconnect no > /dev/null"),
+                  0);
+        EXPECT_TRUE(WaitFor([&] { return read().size() == 6; }));
+        EXPECT_EQ(entries.front(), "Alpha");
+
+        ASSERT_EQ(Shell("nmcli con delete Alpha > /dev/null"), 0);
+        EXPECT_TRUE(WaitFor([&] { return read() == profiles; }));
+    });
+}
+
+TEST_F(NetworkManagerDialerTest, LinkOkConnectsCarriesTrafficAndHangsUp) {
+    InNamespace([&] {
+        MakeDialer();
+        EXPECT_EQ(dialer_->ConnectionState(), connection_state::NoConnection);
+        const auto start = std::chrono::steady_clock::now();
+        ConnectLinkOk();
+        const auto connected = std::chrono::steady_clock::now() - start;
+        std::cout << "[ figure   ] Dial() to Connect: "
+                  << std::chrono::duration<double, std::milli>(connected).count() << " ms\n";
+
+        EXPECT_TRUE(dialer_->Connected());
+        EXPECT_EQ(dialer_->ConnectionState(), connection_state::Connected);
+        EXPECT_EQ(dialer_->IPAddress(), "10.99.1.2");
+        EXPECT_FALSE(record_->states.empty());
+        EXPECT_EQ(record_->states.back(), connection_state::Connected);
+
+        const auto received = dialer_->BytesReceived();
+        const auto sent = dialer_->BytesSent();
+        ASSERT_EQ(Shell("ping -c 3 -i 0.2 -W 1 10.99.1.1 > /dev/null"), 0);
+        EXPECT_GT(dialer_->BytesReceived(), received);
+        EXPECT_GT(dialer_->BytesSent(), sent);
+
+        HangUp();
+        EXPECT_NE(dialer_->ConnectionState(), connection_state::Connected);
+        EXPECT_TRUE(
+            WaitFor([&] { return dialer_->ConnectionState() == connection_state::NoConnection; }));
+        Settle();
+        EXPECT_EQ(record_->names, (std::vector<std::string>{"Connect", "Disconnect"}));
+        EXPECT_FALSE(record_->raisedInsideCall);
+        EXPECT_EQ(dialer_->IPAddress(), "");
+        EXPECT_EQ(Shell("nmcli -t -f NAME con show --active | grep -qx link-ok"), 1);
+    });
+}
+
+TEST_F(NetworkManagerDialerTest, HangUpOnCloseEndsTheLinkAsTheDialerGoes) {
+    InNamespace([&] {
+        MakeDialer();
+        ConnectLinkOk();
+        dialer_->SetHangUpOnClose(true);
+        dialer_.reset();
+        EXPECT_TRUE(WaitFor(
+            [] { return Shell("nmcli -t -f NAME con show --active | grep -qx link-ok") == 1; }));
+    });
+}
+
+TEST_F(NetworkManagerDialerTest, RefusalsComeAtOnceWithoutEvents) {
+    InNamespace([&] {
+        MakeDialer();
+        struct Case {
+            const char* entry;
+            int refusal;
+        };
+        for (const auto& [entry, refusal] :
+             {Case{"link-noiface", dial_refusal::NoSuitableDevice},
+              Case{"no-such-profile", dial_refusal::NoSuchProfile}}) {
+            SCOPED_TRACE(entry);
+            EXPECT_EQ(Dial(entry), refusal);
+            EXPECT_EQ(dialer_->ConnectionState(), connection_state::NoConnection);
+        }
+        Settle(500ms);
+        EXPECT_TRUE(record_->names.empty());
+        EXPECT_TRUE(record_->states.empty());
+    });
+}
+
+TEST_F(NetworkManagerDialerTest, FailedActivationsEndInOneErrorWithAReason) {
+    InNamespace([&] {
+        for (const char* entry : {"link-dhcpfail", "link-conflict"}) {
+            SCOPED_TRACE(entry);
+            MakeDialer();
+            ASSERT_EQ(Dial(entry), 0);
+            ASSERT_TRUE(WaitFor([&] { return record_->Outcomes() > 0; }));
+            EXPECT_TRUE(WaitFor(
+                [&] { return dialer_->ConnectionState() == connection_state::NoConnection; }));
+            Settle(500ms);
+            EXPECT_EQ(record_->names, std::vector<std::string>{"Error"});
+            EXPECT_NE(record_->errorCode, 0);
+            EXPECT_FALSE(record_->errorDescription.empty());
+            EXPECT_FALSE(record_->raisedInsideCall);
+            std::cout << "[ info     ] " << entry << ": Error " << record_->errorCode << " "
+                      << record_->errorDescription << "\n";
+        }
+    });
+}
+
+TEST_F(NetworkManagerDialerTest, AnActivationThatTakesTooLongIsGivenUpWithOneError) {
+    InNamespace([&] {
+        MakeDialer(NetworkManagerLimits{.call = 5s, .activation = 200ms});
+        ASSERT_EQ(Dial("link-dhcpfail"), 0);
+        ASSERT_TRUE(WaitFor([&] { return record_->Outcomes() > 0; }));
+        EXPECT_EQ(record_->errorCode, nm::kActivationTimedOut);
+        EXPECT_TRUE(
+            WaitFor([&] { return dialer_->ConnectionState() == connection_state::NoConnection; }));
+        Settle(1500ms);
+        EXPECT_EQ(record_->names, std::vector<std::string>{"Error"});
+    });
+}
+
+TEST_F(NetworkManagerDialerTest, ADroppedPeerLinkGivesDisconnectThenNoConnection) {
+    InNamespace([&] {
+        MakeDialer();
+        ConnectLinkOk();
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(Shell("ip -n nmt-peer link set veth0p down"), 0);
+        ASSERT_TRUE(WaitFor([&] { return record_->Count("Disconnect") > 0; }, 20s));
+        const auto lost = std::chrono::steady_clock::now() - start;
+        std::cout << "[ figure   ] peer link down to Disconnect: "
+                  << std::chrono::duration<double, std::milli>(lost).count() << " ms\n";
+        EXPECT_TRUE(
+            WaitFor([&] { return dialer_->ConnectionState() == connection_state::NoConnection; }));
+        Settle(500ms);
+        EXPECT_EQ(record_->names, (std::vector<std::string>{"Connect", "Disconnect"}));
+    });
+}
+
+TEST_F(NetworkManagerDialerTest, StoppingNetworkManagerWhileConnectedGivesDisconnect) {
+    InNamespace([&] {
+        MakeDialer();
+        ConnectLinkOk();
+        EXPECT_TRUE(NetworkManagerAnswers());
+        ASSERT_EQ(Shell(kScript + " stop-nm"), 0);
+        EXPECT_FALSE(NetworkManagerAnswers());
+        ASSERT_TRUE(WaitFor([&] { return record_->Count("Disconnect") > 0; }));
+        EXPECT_EQ(dialer_->ConnectionState(), connection_state::NoConnection);
+        EXPECT_EQ(Dial("link-ok"), dial_refusal::NetworkManagerAbsent);
+        Settle(500ms);
+        EXPECT_EQ(record_->names, (std::vector<std::string>{"Connect", "Disconnect"}));
+    });
+}
+
+TEST_F(NetworkManagerDialerTest, StoppingNetworkManagerWhileDiallingGivesConnectFailed) {
+    InNamespace([&] {
+        MakeDialer();
+        ASSERT_EQ(Dial("link-dhcpfail"), 0);
+        ASSERT_EQ(Shell(kScript + " stop-nm"), 0);
+        ASSERT_TRUE(WaitFor([&] { return record_->Outcomes() > 0; }));
+        Settle(500ms);
+        EXPECT_EQ(record_->names, std::vector<std::string>{"ConnectFailed"});
+        EXPECT_EQ(dialer_->ConnectionState(), connection_state::NoConnection);
+    });
+}
+
+TEST_F(NetworkManagerDialerTest, ALinkBroughtUpElsewhereIsFollowed) {
+    InNamespace([&] {
+        MakeDialer();
+        dialer_->SetEntryName("link-ok");
+        ASSERT_EQ(Shell("nmcli con up link-ok > /dev/null"), 0);
+        ASSERT_TRUE(WaitFor([&] { return record_->Count("Connect") > 0; }));
+        EXPECT_TRUE(dialer_->Connected());
+
+        // A dialer made while the link is up (the program starting) takes it over quietly.
+        MakeDialer();
+        dialer_->SetEntryName("link-ok");
+        EXPECT_TRUE(dialer_->Connected());
+        EXPECT_EQ(dialer_->IPAddress(), "10.99.1.2");
+        Settle(500ms);
+        EXPECT_TRUE(record_->names.empty());
+    });
+}
+
+}  // namespace
+}  // namespace vellicord
