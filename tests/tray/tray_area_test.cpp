@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fakes/recording_notify_icon_shell.hpp"
+#include "fakes/recording_tray_area_events.hpp"
 
 namespace vellicord {
 namespace {
@@ -180,20 +181,6 @@ TEST_F(TrayAreaTest, EndingTheControlDeletesEvenWhenHidden) {
     ASSERT_EQ(CallKinds(), std::vector<Call>{Call::Delete});
 }
 
-class RecordingEvents : public TrayAreaEvents {
-  public:
-    void MouseMove() override { raised.push_back("MouseMove"); }
-    void MouseDown(std::int16_t Button) override {
-        raised.push_back("MouseDown " + std::to_string(Button));
-    }
-    void MouseUp(std::int16_t Button) override {
-        raised.push_back("MouseUp " + std::to_string(Button));
-    }
-    void DblClick() override { raised.push_back("DblClick"); }
-
-    std::vector<std::string> raised;
-};
-
 TEST_F(TrayAreaTest, MouseMessagesAreDecodedIntoEventsAndButtons) {
     const std::vector<std::pair<std::uint32_t, std::string>> table = {
         {512, "MouseMove"},
@@ -212,7 +199,7 @@ TEST_F(TrayAreaTest, MouseMessagesAreDecodedIntoEventsAndButtons) {
         {522, ""},
         {1024, ""},
     };
-    RecordingEvents events;
+    fakes::RecordingTrayAreaEvents events;
     tray->SetEvents(&events);
     for (const auto& [message, expected] : table) {
         events.raised.clear();
