@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QToolTip>
 #include <chrono>
 #include <cstdlib>
@@ -92,10 +93,8 @@ class TrayHostTest : public ::testing::Test {
             return;
         }
         // XEmbed through the X display only: no session bus, so no D-Bus tray.
-        const QString runtime =
-            QDir::temp().filePath("vellicord-tray-host-" + QString::number(getpid()));
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        runtime_ = std::make_unique<QTemporaryDir>();
+        const QString runtime = runtime_->path();
         qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
         qputenv("QT_QPA_PLATFORM", "xcb");
         qputenv("DBUS_SESSION_BUS_ADDRESS", ("unix:path=" + runtime + "/no-bus").toUtf8());
@@ -118,6 +117,7 @@ class TrayHostTest : public ::testing::Test {
         application_.reset();
         trayer_.reset();
         display_.reset();
+        runtime_.reset();
     }
 
     void SetUp() override {
@@ -134,7 +134,7 @@ class TrayHostTest : public ::testing::Test {
             return false;
         display_ = std::make_unique<testing::ServerProcess>(
             std::vector<std::string>{kXvfb, "-displayfd", std::to_string(pipeEnds[1]), "-screen",
-                                     "0", "1024x768x24", "-nolisten", "tcp"});
+                                     "0", kScreen, "-nolisten", "tcp"});
         close(pipeEnds[1]);
         std::string number;
         pollfd readable{pipeEnds[0], POLLIN, 0};
@@ -182,6 +182,7 @@ class TrayHostTest : public ::testing::Test {
     static inline char* argv_[] = {name_, nullptr};
     static inline std::string unavailable_;
     static inline bool trayBeforeHost_ = true;
+    static inline std::unique_ptr<QTemporaryDir> runtime_;
     static inline std::unique_ptr<testing::ServerProcess> display_;
     static inline std::unique_ptr<testing::ServerProcess> trayer_;
     static inline std::unique_ptr<QApplication> application_;
