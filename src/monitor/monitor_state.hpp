@@ -13,12 +13,17 @@ struct MonitorState {
     LocalTime DnsUpdateDue{};
     LocalTime LogDay{};
     std::int16_t ConnectAttempts = 0;
+    // Set while Initialize runs, so a call nested in one of its waits returns.
+    bool InitializeBusy = false;
     int DnsFailAttempts = 0;
     // The link's byte counters as the traffic display last saw them.
     double LastBytesIn = 0;
     double LastBytesOut = 0;
     bool AppsLaunched = false;
     bool P2PRestarted = false;
+    // Set once the window has unloaded: the program is ending, and nothing
+    // may act on a later tick, event or command.
+    bool Unloaded = false;
 };
 
 }  // namespace vellicord

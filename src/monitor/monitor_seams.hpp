@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "monitor/monitor_state.hpp"
+
+namespace vellicord {
+
+// The procedures the monitor calls that live elsewhere: log maintenance,
+// the status display, the network checks and services, the notifications
+// and the configuration dialog. The program fills them when it wires itself
+// together; one left empty does nothing.
+struct MonitorSeams {
+    std::function<void()> LogMaintenance;
+    std::function<void()> DisplayStatus;
+    std::function<void()> ResolveHost;
+    std::function<void()> UpdateDynamicDNS;
+    std::function<void()> VersionCheck;
+    std::function<void()> sendemail;
+    std::function<void()> LaunchPrograms;
+    std::function<void()> LaunchP2P;
+    // Opens the configuration dialog `Admin`, modeless.
+    std::function<void()> OpenConfiguration;
+    std::function<void(const std::string& destination, const std::string& text)> SendNetMessage;
+};
+
+// Runs a seam when it is filled.
+template <typename Seam, typename... Args>
+void Call(const Seam& seam, Args&&... args) {
+    if (seam)
+        seam(std::forward<Args>(args)...);
+}
+
+// Runs a seam; false when the program unloaded meanwhile, so the caller
+// stops before it acts again.
+inline bool CallWhileLoaded(const MonitorState& state, const std::function<void()>& seam) {
+    Call(seam);
+    return !state.Unloaded;
+}
+
+}  // namespace vellicord
