@@ -70,4 +70,10 @@ std::string VersionPageUrl(Settings& settings) {
     return server.scheme + server.rest + "/vellicord/version.htm";
 }
 
+std::string ProductWebPageUrl(Settings& settings) {
+    std::string address = settings.GetSetting(section::Settings, service_url::ProductWebPageKey,
+                                              service_url::ProductWebPageDefault);
+    return address.empty() ? std::string(service_url::ProductWebPageDefault) : address;
+}
+
 }  // namespace vellicord
