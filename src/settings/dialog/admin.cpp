@@ -40,7 +40,7 @@ Admin::Admin(AdminPorts ports) : ports_(std::move(ports)) {
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SSTab1->tabBar()->setUsesScrollButtons(false);
     SSTab1->tabBar()->setElideMode(Qt::ElideNone);
-    SSTab1->setMinimumSize(880, 480);
+    SSTab1->setMinimumSize(940, 480);
     AddTabs();
     StatusBar1 = new QStatusBar;
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));

@@ -44,9 +44,9 @@ QPlainTextEdit* NewHelpText(const char* name, const QString& text) {
 
 void LayOutTab(QWidget* tab, QLayout* controls, QWidget* help) {
     auto* columns = new QHBoxLayout(tab);
-    columns->addLayout(controls, 3);
+    columns->addLayout(controls, 2);
     if (help)
-        columns->addWidget(help, 2);
+        columns->addWidget(help, 1);
 }
 
 QSlider* NewSlider(const char* name, const QString& label, SliderRange range, QWidget*& row) {

@@ -13,6 +13,8 @@ EntryListView::EntryListView(const char* name, const QStringList& columns, int p
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setAllColumnsShowFocus(true);
+    // Every column as wide as its widest cell or caption; a long list scrolls sideways.
+    header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(true);
     header()->setSectionsMovable(false);
 }

@@ -4,7 +4,7 @@ namespace vellicord::help_text {
 
 const char* const PhoneBookEntry =
     "The connection to keep up is one of the NetworkManager connection profiles of this "
-    "computer; choose it in the list above.\n"
+    "computer; choose it under Connection.\n"
     "\n"
     "Auto dial at startup:\n"
     "Activates the chosen connection when Vellicord starts and the line is not up yet.\n"
