@@ -37,6 +37,85 @@ TEST_F(AdminLoad, ShowsNineTabsInOneRowWithTheirAccessKeys) {
     EXPECT_EQ(dialog->windowTitle(), QString::fromLatin1(kCaption));
 }
 
+TEST_F(AdminLoad, EveryControlCarriesItsDocumentedName) {
+    Open();
+    for (const char* name : {"comboPhoneEntry",
+                             "Chk_AutoDial",
+                             "Chk_KeepConnected",
+                             "Chk_StartWithWindow",
+                             "RebootCount",
+                             "Txt_RebootCount",
+                             "Cmd_ResetReboot",
+                             "RasRebootSlider",
+                             "Chk_UpdatedtDNS",
+                             "DtDNSSlider",
+                             "ListView1",
+                             "Combo_DNSService",
+                             "TxtHostName",
+                             "TxtUserName",
+                             "TxtPassword",
+                             "Cmd_AddEntry",
+                             "Cmd_RemoveEntry",
+                             "Chk_CheckHost",
+                             "ListDNSHostName",
+                             "TxtDNSHostName",
+                             "CmdAddHost",
+                             "CmdRemoveHost",
+                             "CmdDNSTest",
+                             "Slider1",
+                             "Chk_Reconnect",
+                             "Chk_Reboot",
+                             "DNSRebootSlider",
+                             "Chk_LaunchApp",
+                             "Lst_ProgramList",
+                             "Cmd_Add",
+                             "Cmd_Remove",
+                             "Chk_SendEmail",
+                             "LV_SMTP",
+                             "TxtSmtpTo",
+                             "TxtsmtpFrom",
+                             "TxtSmtpServer",
+                             "TxtSmtpPort",
+                             "TxtSMTPUser",
+                             "TxtsmtpPassword",
+                             "Cmd_AddSmtp",
+                             "Cmd_RemoveSMTP",
+                             "Chk_RestartP2P",
+                             "TxtExePath",
+                             "GetExePath",
+                             "TxtIncomingPath",
+                             "GetIncomingPath",
+                             "FileExtension",
+                             "Chk_WriteLog",
+                             "Slider_LogFiles",
+                             "LV_Logs",
+                             "Text8",
+                             "Command2",
+                             "Chk_SoundAlert",
+                             "LV_Time",
+                             "Combo_Day",
+                             "DTP_From",
+                             "DTP_To",
+                             "Cmd_AddTime",
+                             "Cmd_RemoveTime",
+                             "Chk_NetSend",
+                             "Txt_Destination",
+                             "Cmd_SaveChanges",
+                             "Command1",
+                             "StatusBar1",
+                             "Picture2",
+                             "Lab_WebLink"}) {
+        Find<QWidget>(name);
+    }
+    EXPECT_EQ(Find<QAbstractButton>("Chk_CheckHost")->text(), "Check DNS resoution");
+    EXPECT_EQ(Find<QAbstractButton>("Cmd_SaveChanges")->text(), "Apply");
+    EXPECT_EQ(Find<QAbstractButton>("CmdRemoveHost")->toolTip(), "Remove Host");
+    const QSlider* rebootCount = Find<QSlider>("RebootCount");
+    EXPECT_EQ(std::pair(rebootCount->minimum(), rebootCount->maximum()), std::pair(0, 10));
+    const QSlider* dtDns = Find<QSlider>("DtDNSSlider");
+    EXPECT_EQ(std::pair(dtDns->minimum(), dtDns->maximum()), std::pair(5, 30));
+}
+
 TEST_F(AdminLoad, FirstOpeningChoosesTheFirstEntryAndStoresEverythingAtOnce) {
     Open();
 
