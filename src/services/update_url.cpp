@@ -1,5 +1,7 @@
 #include "services/update_url.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "monitor/product_version.hpp"
@@ -73,7 +75,13 @@ std::string VersionPageUrl(Settings& settings) {
 std::string ProductWebPageUrl(Settings& settings) {
     std::string address = settings.GetSetting(section::Settings, service_url::ProductWebPageKey,
                                               service_url::ProductWebPageDefault);
-    return address.empty() ? std::string(service_url::ProductWebPageDefault) : address;
+    const auto separator = address.find("://");
+    std::string scheme = separator == std::string::npos ? "" : address.substr(0, separator + 3);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (scheme != "http://" && scheme != "https://")
+        return std::string(service_url::ProductWebPageDefault);
+    return address;
 }
 
 }  // namespace vellicord

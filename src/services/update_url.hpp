@@ -40,7 +40,9 @@ std::string DtDnsUpdateUrl(Settings& settings, std::string_view host, std::strin
 std::string DynDnsUpdateUrl(Settings& settings, std::string_view user, std::string_view password,
                             std::string_view host, std::string_view address);
 std::string VersionPageUrl(Settings& settings);
-// The full address, as stored: it is shown and opened as it is.
+// The full address, shown and opened as it is. Only a web address counts: the
+// desktop's "open" would start a program named there, so any other value
+// gives the default.
 std::string ProductWebPageUrl(Settings& settings);
 
 }  // namespace vellicord

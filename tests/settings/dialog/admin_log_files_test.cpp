@@ -117,11 +117,21 @@ TEST_F(AdminWebLink, AClickOpensThePageOnceADoubleClickTwice) {
     EXPECT_EQ(initializeRuns, 0);
 }
 
-TEST_F(AdminWebLink, TheAddressIsASetting) {
-    settings.Set("ProductWebPage", "http://127.0.0.1:8080/");
-    Open();
-    QTest::mouseClick(Find<QLabel>("Lab_WebLink"), Qt::LeftButton);
-    EXPECT_THAT(shell.opened, ElementsAre("http://127.0.0.1:8080/"));
+TEST_F(AdminWebLink, TheAddressIsASettingThatMustBeAWebAddress) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080/"},
+        {"HTTPS://mirror.example.org/vellicord/", "HTTPS://mirror.example.org/vellicord/"},
+        {"", "http://www.vellicord.org/"},
+        {"/usr/bin/xterm", "http://www.vellicord.org/"},
+        {"file:///etc/passwd", "http://www.vellicord.org/"},
+    };
+    for (const auto& [stored, opened] : cases) {
+        settings.Set("ProductWebPage", stored);
+        shell.opened.clear();
+        Open();
+        QTest::mouseClick(Find<QLabel>("Lab_WebLink"), Qt::LeftButton);
+        EXPECT_THAT(shell.opened, ElementsAre(opened)) << stored;
+    }
 }
 
 }  // namespace
