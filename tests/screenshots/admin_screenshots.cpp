@@ -1,6 +1,7 @@
 // Shows the configuration dialog with sample settings and saves a picture of
 // each of its tabs as PNG files in the folder given as the only argument.
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QTabWidget>
@@ -83,6 +84,9 @@ int main(int argc, char** argv) {
         new Admin({settings, std::move(dialer), messageBox, shell, reachability, files, kLogFolder,
                    std::make_unique<fakes::FakeFilePicker>(), "Vellicord v1.0", [] {}});
     dialog->Form_Load();
+    // A host test that passes, so the status bar has something to show.
+    reachability.reachable = {"www.example.org", "mail.example.net", "ns1.example.com"};
+    dialog->findChild<QAbstractButton*>(QStringLiteral("CmdDNSTest"))->click();
     auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("SSTab1"));
     int failures = 0;
     for (int index = 0; index < tabs->count(); ++index) {
