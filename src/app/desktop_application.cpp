@@ -63,9 +63,13 @@ int DesktopApplication::Run() {
     if (!announcement_.empty())
         log_.Log(announcement_);
     form_.Form_Load();
-    // Quit before the event loop runs does not stop it from starting.
-    if (form_.Unloaded())
+    // Quit before the event loop runs does not stop it from starting. Whoever
+    // started the program learns where to find why it stopped so soon.
+    if (form_.Unloaded()) {
+        std::fprintf(stderr, "%s stopped while starting up; its log is in %s\n", kProductName,
+                     log_.Folder().c_str());
         return 0;
+    }
     return QCoreApplication::exec();
 }
 
