@@ -2,9 +2,11 @@
 
 #include <QApplication>
 
-// Widget tests need one QApplication for the whole run.
+// Widget tests need one QApplication for the whole run, and no display:
+// they run offscreen, also when the build lists them.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }
