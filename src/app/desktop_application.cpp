@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <csignal>
 #include <cstdio>
 
 #include "monitor/product_version.hpp"
@@ -31,7 +32,10 @@ DesktopApplication::DesktopApplication(const XdgPaths& paths, SingleInstance& in
       emailReport_(settings_, log_, *dialer_, timer_, mail_, clock_),
       programLauncher_(settings_, log_, shell_, files_, pause_, form_.State()),
       netMessage_(messenger_),
-      terminationSignals_([this] { form_.Unload(UnloadMode::AppTaskManager); }),
+      // A hang-up means the session or terminal the program ran in has gone.
+      terminationSignals_([this](int signal) {
+          form_.Unload(signal == SIGHUP ? UnloadMode::AppWindows : UnloadMode::AppTaskManager);
+      }),
       quitRequests_([this] { form_.Unload(UnloadMode::AppWindows); }) {
     window_.SetForm(&form_);
     timer_.SetTick([this] { form_.Timer_Timer(); });

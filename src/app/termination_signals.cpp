@@ -9,7 +9,7 @@
 namespace vellicord {
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGINT};
+constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // A signal handler can reach nothing but a global; it is set while a
 // TerminationSignals lives.
@@ -33,7 +33,7 @@ void Handle(int signal, void (*handler)(int), int flags) {
 
 }  // namespace
 
-TerminationSignals::TerminationSignals(std::function<void()> received)
+TerminationSignals::TerminationSignals(std::function<void(int signal)> received)
     : received_(std::move(received)) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -60,11 +60,12 @@ TerminationSignals::~TerminationSignals() {
 
 void TerminationSignals::Drain() {
     char numbers[16];
-    bool any = false;
-    while (read(readEnd_, numbers, sizeof numbers) > 0)
-        any = true;
-    if (any && received_)
-        received_();
+    for (ssize_t count; (count = read(readEnd_, numbers, sizeof numbers)) > 0;) {
+        for (ssize_t index = 0; index < count; ++index) {
+            if (received_)
+                received_(numbers[index]);
+        }
+    }
 }
 
 }  // namespace vellicord

@@ -52,9 +52,8 @@ TEST_P(DesktopApplicationTest, DialsTheLineThenStopsCleanlyOnASignalWhileASecond
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminationSignals, DesktopApplicationTest,
-                         ::testing::Values(SIGTERM, SIGINT), [](const auto& info) {
-                             return info.param == SIGTERM ? "SIGTERM" : "SIGINT";
-                         });
+                         ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
 
 TEST(DesktopProgramCommandLineTest, AnswersVersionHelpAndAWrongDialerWithoutStartingUp) {
     struct Case {
