@@ -7,8 +7,11 @@
 #
 #   bench/idle_probe.sh [build folder, default build/release] [seconds, default 60]
 #
-# Needs xvfb-run and trayer (scripts/install-deps.sh --test) and a build with
-# the benchmarks on (the default). Only loopback is ever contacted.
+# Needs xvfb-run and trayer (scripts/install-deps.sh --test) and a build of
+# both programs, e.g.
+#   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
+#   cmake --build build/release --target vellicord idle_probe
+# Only loopback is ever contacted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -90,7 +93,7 @@ for _ in $(seq 100); do
 done
 grep -qs 'ADSL connection connected' "$work"/state/Vellicord/*.log ||
   { echo "idle_probe: Vellicord did not connect" >&2; cat "$work/vellicord.out" >&2; exit 1; }
-echo "Idle for $seconds s after $settle s to settle, hidden, line up, tray docked:"
+echo "Idle for $seconds s, after $settle s to settle; window hidden, line up, tray host running:"
 measure "Vellicord" "$vellicord"
 kill "$vellicord"
 
