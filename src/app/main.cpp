@@ -1,44 +1,20 @@
-#include <QCommandLineParser>
-#include <QCoreApplication>
-#include <cstdio>
+#include <QApplication>
 
+#include "app/command_line.hpp"
+#include "app/desktop_application.hpp"
 #include "monitor/product_version.hpp"
-#include "platform/dialer_choice.hpp"
 
 int main(int argc, char* argv[]) {
     using namespace vellicord;
-    QCoreApplication application(argc, argv);
-    QCoreApplication::setApplicationName(QString::fromLatin1(kProductName));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Keeps an internet connection up."));
-    parser.addHelpOption();
-    const QCommandLineOption version(QStringLiteral("version"),
-                                     QStringLiteral("Displays version information."));
-    const QCommandLineOption dialerOption = DialerOption();
-    parser.addOptions({version, dialerOption});
-    parser.process(application);
-
-    if (parser.isSet(version)) {
-        std::printf("%s\n", ProductCaption().c_str());
+    CommandLine commandLine;
+    if (commandLine.AnswerInformationRequest(argc, argv))
         return 0;
-    }
-    std::optional<DialerKind> requested;
-    if (parser.isSet(dialerOption)) {
-        const auto value = parser.value(dialerOption).toStdString();
-        requested = ParseDialerKind(value);
-        if (!requested) {
-            std::fprintf(stderr, "%s\n", UnknownDialerMessage(value).c_str());
-            return 1;
-        }
-    }
-    const auto choice = ChooseDialer(requested, [] { return NetworkManagerAnswers(); });
-    if (!choice.announcement.empty())
-        std::fprintf(stderr, "%s\n", choice.announcement.c_str());
 
-    // Until the desktop application is wired in, show the phone book the chosen dialer offers.
-    const auto dialer = MakeDialer(choice.kind);
-    for (int index = 0; index < dialer->EntryCount(); ++index)
-        std::printf("%s\n", dialer->Entry(index).c_str());
-    return 0;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(kProductName));
+    // The program lives in the tray: closing a message box while the main
+    // window is hidden must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
+    commandLine.Process(application);
+    return RunDesktopApplication(commandLine.RequestedDialer());
 }

@@ -2,8 +2,8 @@
 
 #include <QApplication>
 
-// Widget tests need one QApplication for the whole run, and no display: the
-// build lists the tests with no display at hand.
+// Widget tests need one QApplication for the whole run, and no display:
+// they run offscreen, also when the build lists them.
 int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
