@@ -9,14 +9,16 @@
 #include "platform/ports/run_time_error.hpp"
 #include "platform/single_instance_lock.hpp"
 #include "platform/widgets/picture_icon.hpp"
+#include "settings/dialog/qt_file_picker.hpp"
 
 namespace vellicord {
 
 DesktopApplication::DesktopApplication(const XdgPaths& paths, SingleInstance& instance,
-                                       std::unique_ptr<Dialer> dialer, std::string announcement)
+                                       DialerKind dialerKind, std::string announcement)
     : settings_(files_, paths.SettingsFile()),
       log_(settings_, files_, clock_, paths.LogFolder()),
-      dialer_(std::move(dialer)),
+      dialerKind_(dialerKind),
+      dialer_(MakeDialer(dialerKind)),
       announcement_(std::move(announcement)),
       window_(log_.Window(), tray_, clock_, PictureIcon),
       autostart_(XdgAutostart::DefaultConfigHome(), XdgAutostart::RunningProgramPath()),
@@ -43,11 +45,12 @@ DesktopApplication::DesktopApplication(const XdgPaths& paths, SingleInstance& in
 }
 
 DesktopApplication::~DesktopApplication() {
+    // A dialog still open as the program ends goes first: it refers to the form.
+    delete configuration_.data();
     timer_.SetTick(nullptr);
     window_.SetForm(nullptr);
 }
 
-// The configuration dialog is not among them yet: OpenConfiguration stays empty.
 void DesktopApplication::FillSeams() {
     MonitorSeams& seams = form_.Seams();
     seams.LogMaintenance = [this] { logMaintainer_.LogMaintenance(); };
@@ -61,6 +64,19 @@ void DesktopApplication::FillSeams() {
     seams.SendNetMessage = [this](const std::string& destination, const std::string& text) {
         netMessage_.SendNetMessage(destination, text);
     };
+    seams.OpenConfiguration = [this] { OpenConfiguration(); };
+}
+
+void DesktopApplication::OpenConfiguration() {
+    if (configuration_) {
+        configuration_->activateWindow();
+        return;
+    }
+    configuration_ =
+        new Admin({settings_, MakeDialer(dialerKind_), messageBox_, shell_, reachability_, files_,
+                   log_.Folder(), std::make_unique<QtFilePicker>(), ProductCaption(),
+                   [this] { form_.Initialize(false); }});
+    configuration_->Form_Load();
 }
 
 int DesktopApplication::Run() {
@@ -87,8 +103,7 @@ int RunDesktopApplication(std::optional<DialerKind> requestedDialer) {
         DialerChoice choice = ChooseDialer(requestedDialer, [] { return NetworkManagerAnswers(); });
         if (!choice.announcement.empty())
             std::fprintf(stderr, "%s\n", choice.announcement.c_str());
-        DesktopApplication program(paths, instance, MakeDialer(choice.kind),
-                                   std::move(choice.announcement));
+        DesktopApplication program(paths, instance, choice.kind, std::move(choice.announcement));
         return program.Run();
     } catch (const RunTimeError& error) {
         std::fprintf(stderr, "%s: %s\n", kProductName, error.Description().c_str());

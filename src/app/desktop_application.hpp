@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +36,7 @@
 #include "services/host_check.hpp"
 #include "services/status_display.hpp"
 #include "services/version_checker.hpp"
+#include "settings/dialog/admin.hpp"
 #include "settings/settings_store.hpp"
 #include "tray/tray_area.hpp"
 
@@ -48,8 +50,8 @@ class DesktopApplication {
   public:
     // `instance` has been claimed already. `announcement` goes to the log
     // window before start-up, when there is one.
-    DesktopApplication(const XdgPaths& paths, SingleInstance& instance,
-                       std::unique_ptr<Dialer> dialer, std::string announcement);
+    DesktopApplication(const XdgPaths& paths, SingleInstance& instance, DialerKind dialerKind,
+                       std::string announcement);
     ~DesktopApplication();
     DesktopApplication(const DesktopApplication&) = delete;
     DesktopApplication& operator=(const DesktopApplication&) = delete;
@@ -60,11 +62,14 @@ class DesktopApplication {
 
   private:
     void FillSeams();
+    // The configuration dialog, modeless; one at a time.
+    void OpenConfiguration();
 
     PosixFileSystem files_;
     SettingsStore settings_;
     LocalClock clock_;
     EventLog log_;
+    DialerKind dialerKind_;
     std::unique_ptr<Dialer> dialer_;
     std::string announcement_;
     QtNotifyIconShell trayShell_;
@@ -93,6 +98,8 @@ class DesktopApplication {
     EmailReport emailReport_;
     ProgramLauncher programLauncher_;
     NetMessage netMessage_;
+
+    QPointer<Admin> configuration_;
 
     TerminationSignals terminationSignals_;
     QuitRequests quitRequests_;

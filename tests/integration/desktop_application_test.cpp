@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "integration/program_run.hpp"
@@ -54,6 +55,30 @@ TEST_P(DesktopApplicationTest, DialsTheLineThenStopsCleanlyOnASignalWhileASecond
 INSTANTIATE_TEST_SUITE_P(TerminationSignals, DesktopApplicationTest,
                          ::testing::Values(SIGTERM, SIGINT, SIGHUP),
                          [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST(DesktopProgramFirstRunTest, OpensTheConfigurationWhichStoresEverythingAndDialsNothing) {
+    const testing::ProgramHome home;
+    const std::string settingsFile = home / "config/Vellicord/Vellicord.ini";
+    std::filesystem::remove(settingsFile);
+    ProgramRun program({"--dialer=simulated"}, home.Environment({"QT_QPA_PLATFORM=offscreen"}),
+                       home / "run");
+
+    // The dialog finds no stored entry, chooses the first and saves at once.
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (testing::ReadFile(settingsFile).find("PhoneEntry=Simulated DSL") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(50ms);
+    const std::string stored = testing::ReadFile(settingsFile);
+    EXPECT_NE(stored.find("FirstRun=0"), std::string::npos) << stored;
+    EXPECT_NE(stored.find("Autodial=0"), std::string::npos) << stored;
+
+    program.Signal(SIGTERM);
+    EXPECT_TRUE(ExitedWith(program.WaitForExit(10s), 0)) << program.Errors();
+    const auto messages = home.LogMessages();
+    ASSERT_EQ(messages.size(), 4u) << home.Log();
+    EXPECT_EQ(messages[1], "Vellicord v1.0 started");
+    EXPECT_EQ(messages[2].rfind("Vellicord v1.0 stopped ", 0), 0u);
+}
 
 TEST(DesktopProgramCommandLineTest, AnswersVersionHelpAndAWrongDialerWithoutStartingUp) {
     struct Case {
