@@ -19,7 +19,10 @@ plain_tests() {
 
 # A test may start programs of ours and not look at how they ended, so every
 # sanitized process writes its reports into one folder, and any file there
-# fails the stage, whatever the tests said.
+# fails the stage, whatever the tests said. Built with clang, whose
+# UndefinedBehaviorSanitizer writes there too (g++'s keeps to standard error
+# when AddressSanitizer runs with it); --fresh keeps a cache made by another
+# compiler from dropping the options.
 sanitized_tests() (
   reports=$PWD/build/asan/sanitizer-reports
   rm -rf "$reports"
@@ -30,7 +33,8 @@ sanitized_tests() (
   export QT_QPA_PLATFORM=offscreen
   status=0
   {
-    cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+    cmake --fresh -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+      -DCMAKE_CXX_COMPILER=clang++ \
       -DVELLICORD_SANITIZE=ON -DVELLICORD_BUILD_BENCHMARKS=OFF &&
       cmake --build build/asan &&
       ctest --test-dir build/asan --output-on-failure --timeout 300 -j "$(nproc)"
