@@ -11,6 +11,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   python3 python3-aiosmtpd openssl dbus dbus-x11 network-manager iproute2 iputils-ping
   xvfb trayer xdotool imagemagick
+  dpkg-dev file desktop-file-utils man-db groff-base
 )
 
 wanted=("${build_packages[@]}")
