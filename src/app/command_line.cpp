@@ -37,7 +37,12 @@ ParsedCommandLine Error(const std::string& message) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    // Appended rather than concatenated: GCC 12 warns falsely about the
+    // insert a concatenation onto a temporary makes at -O3.
+    std::string quoted(1, '\'');
+    quoted.append(text);
+    quoted += '\'';
+    return quoted;
 }
 
 // Collects the options one by one; the first problem ends the reading.
@@ -72,17 +77,17 @@ class Reader {
         const std::string_view name = argument.substr(2, equals - 2);
         const OptionSpec* spec = FindOption(name);
         if (!spec)
-            return "Unknown option " + Quoted("--" + std::string(name));
+            return "Unknown option " + Quoted(argument.substr(0, equals));
         std::optional<std::string_view> value;
         if (equals != std::string_view::npos)
             value = argument.substr(equals + 1);
         if (spec->takesValue && !value) {
             if (next_ == arguments_.size())
-                return "Option --" + std::string(name) + " needs a value";
+                return std::string("Option --").append(name) + " needs a value";
             value = arguments_[next_++];
         }
         if (!spec->takesValue && value)
-            return "Option --" + std::string(name) + " takes no value";
+            return std::string("Option --").append(name) + " takes no value";
         return Apply(*spec, value.value_or(""));
     }
 

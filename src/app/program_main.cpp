@@ -3,8 +3,9 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <cstdio>
+#include <algorithm>
 #include <iostream>
+#include <memory>
 
 #include "app/command_line.hpp"
 #include "app/terminal_password.hpp"

@@ -30,7 +30,12 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 std::string Quoted(std::string_view text) {
-    return "'" + std::string(text) + "'";
+    // Appended rather than concatenated: GCC 12 warns falsely about the
+    // insert a concatenation onto a temporary makes at -O3.
+    std::string quoted(1, '\'');
+    quoted.append(text);
+    quoted += '\'';
+    return quoted;
 }
 
 }  // namespace
