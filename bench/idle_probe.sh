@@ -3,23 +3,30 @@
 # context switches (all threads, from /proc) and resident memory over a quiet
 # stretch on the simulated line, under a virtual X display with a tray host,
 # and the same for a bare Qt tray program (bench/idle_probe.cpp) to compare.
-# It reports figures; it never fails on them.
+# With --headless it measures the program without a desktop instead, with no
+# display at all. It reports figures; it never fails on them.
 #
-#   bench/idle_probe.sh [build folder, default build/release] [seconds, default 60]
+#   bench/idle_probe.sh [--headless] [build folder, default build/release] [seconds, default 60]
 #
 # Needs xvfb-run and trayer (scripts/install-deps.sh --test) and a build of
 # both programs, e.g.
 #   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release
-#   cmake --build build/release --target vellicord idle_probe
-# Only loopback is ever contacted.
+#   cmake --build build/release --target vellicord vellicord-headless idle_probe
+# (--headless needs only vellicord and vellicord-headless). Only loopback is
+# ever contacted.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+headless=false
+if [[ "${1:-}" == --headless ]]; then
+  headless=true
+  shift
+fi
 build=${1:-build/release}
 seconds=${2:-60}
 settle=5
 
-if [[ "${3:-}" != --on-display ]]; then
+if ! $headless && [[ "${3:-}" != --on-display ]]; then
   for tool in xvfb-run trayer; do
     command -v "$tool" > /dev/null || { echo "idle_probe: $tool is not installed" >&2; exit 1; }
   done
@@ -54,11 +61,6 @@ StartWithWindows=0
 VersionPageURL=http://127.0.0.1:9
 INI
 
-trayer --edge top --align right --widthtype pixel --width 200 --height 40 \
-  --transparent false > /dev/null 2>&1 &
-pids+=($!)
-sleep 1
-
 switches() {  # pid [task glob]
   cat /proc/"$1"/task/${2:-*}/status | awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s }'
 }
@@ -84,15 +86,39 @@ measure() {  # name pid
     "$(kilobytes "$pid" Private_Dirty smaps_rollup)"
 }
 
-"$build/src/app/vellicord" --dialer=simulated > "$work/vellicord.out" 2>&1 &
-vellicord=$!
-pids+=($vellicord)
-for _ in $(seq 100); do
-  grep -qs 'ADSL connection connected' "$work"/state/Vellicord/*.log && break
-  sleep 0.1
-done
-grep -qs 'ADSL connection connected' "$work"/state/Vellicord/*.log ||
-  { echo "idle_probe: Vellicord did not connect" >&2; cat "$work/vellicord.out" >&2; exit 1; }
+# Starts Vellicord with the given options and waits until it has connected.
+start_vellicord() {
+  "$build/src/app/vellicord" "$@" > "$work/vellicord.out" 2>&1 &
+  vellicord=$!
+  pids+=($vellicord)
+  for _ in $(seq 100); do
+    grep -qs 'ADSL connection connected' "$work"/state/Vellicord/*.log && return
+    sleep 0.1
+  done
+  echo "idle_probe: Vellicord did not connect" >&2
+  cat "$work/vellicord.out" >&2
+  exit 1
+}
+
+if $headless; then
+  for program in "$build/src/app/vellicord" "$build/src/app/vellicord-headless"; do
+    [[ -x $program ]] || { echo "idle_probe: build $program first" >&2; exit 1; }
+  done
+  unset DISPLAY WAYLAND_DISPLAY
+  start_vellicord --headless --dialer=simulated
+  echo "Idle for $seconds s, after $settle s to settle; no display, line up:"
+  measure "Vellicord --headless" "$vellicord"
+  printf '%-22s Qt libraries mapped: %s\n' "" \
+    "$(grep -o 'libQt6[A-Za-z]*' /proc/"$vellicord"/maps | sort -u | tr '\n' ' ')"
+  exit 0
+fi
+
+trayer --edge top --align right --widthtype pixel --width 200 --height 40 \
+  --transparent false > /dev/null 2>&1 &
+pids+=($!)
+sleep 1
+
+start_vellicord --dialer=simulated
 echo "Idle for $seconds s, after $settle s to settle; window hidden, line up, tray host running:"
 measure "Vellicord" "$vellicord"
 kill "$vellicord"

@@ -34,6 +34,12 @@ std::string SettingsStore::GetSetting(std::string_view section, std::string_view
     return value ? std::move(*value) : std::string(defaultValue);
 }
 
+std::vector<IniDocument::Entry> SettingsStore::Entries() {
+    if (!pending_)
+        Refresh();
+    return (pending_ ? *pending_ : document_).Entries();
+}
+
 template <typename Edit>
 void SettingsStore::Change(Edit&& edit) {
     if (pending_) {

@@ -32,6 +32,9 @@ class SettingsStore : public Settings {
     // nothing is written when they raise. A nested call joins the outer one.
     void SaveTogether(const std::function<void()>& edits) override;
 
+    // Every stored key with its value, in the order of the file.
+    std::vector<IniDocument::Entry> Entries();
+
     const std::string& Path() const { return path_; }
 
   private:

@@ -89,9 +89,9 @@ TEST(DesktopProgramCommandLineTest, AnswersVersionHelpAndAWrongDialerWithoutStar
     };
     const Case cases[] = {
         {{"--version"}, 0, "Vellicord v1.0\n", ""},
-        {{"--help"}, 0, "--dialer <networkmanager|simulated>", ""},
+        {{"--help"}, 0, "--dialer=networkmanager|simulated", ""},
         {{"--dialer=modem"},
-         1,
+         2,
          "",
          "Unknown dialer 'modem': use --dialer=networkmanager or --dialer=simulated"},
     };

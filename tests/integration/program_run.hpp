@@ -31,13 +31,18 @@ inline std::string ReadFile(const std::string& path) {
 // test leaves it running.
 class ProgramRun {
   public:
+    // Standard input comes from the file `input`, or from nowhere.
     ProgramRun(const std::vector<std::string>& arguments,
-               const std::vector<std::string>& environment, const std::string& outputPrefix)
+               const std::vector<std::string>& environment, const std::string& outputPrefix,
+               const std::string& input = "/dev/null")
         : stdout_(outputPrefix + ".out"), stderr_(outputPrefix + ".err") {
         std::vector<std::string> argv{VELLICORD_PROGRAM};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         pid_ = fork();
         if (pid_ == 0) {
+            const int in = open(input.c_str(), O_RDONLY);
+            dup2(in, STDIN_FILENO);
+            close(in);
             Redirect(STDOUT_FILENO, stdout_);
             Redirect(STDERR_FILENO, stderr_);
             execve(argv[0].c_str(), Pointers(argv).data(), Pointers(environment).data());
