@@ -3,12 +3,13 @@
 # throw-away network namespace `nmt` on its own D-Bus system bus, with a peer
 # namespace `nmt-peer` at the other end of the veth links, and the test profiles.
 #
-# usage: nm-testenv.sh start | stop | stop-nm        (root; Debian 12 packages
+# usage: nm-testenv.sh start | stop | stop-nm | start-nm   (root; Debian 12 packages
 #        network-manager, dbus and iproute2, installed by scripts/install-deps.sh --test)
-#   start    stops any left-over environment, then starts a fresh one and prints
-#            the bus address the tests must use
-#   stop-nm  stops NetworkManager only (the bus and the namespaces stay)
-#   stop     stops everything and removes the namespaces and NMT_DIR
+#   start     stops any left-over environment, then starts a fresh one and prints
+#             the bus address the tests must use
+#   stop-nm   stops NetworkManager only (the bus and the namespaces stay)
+#   start-nm  starts NetworkManager again after stop-nm, with the same profiles
+#   stop      stops everything and removes the namespaces and NMT_DIR
 #
 # Profiles (autoconnect off, so only the program under test dials):
 #   link-ok        veth0, 10.99.1.2/24, peer 10.99.1.1: activates in a few ms
@@ -49,6 +50,14 @@ nm_answers() {
         --dest=org.freedesktop.NetworkManager /org/freedesktop/NetworkManager \
         org.freedesktop.DBus.Properties.Get \
         string:org.freedesktop.NetworkManager string:Startup >/dev/null 2>&1
+}
+
+launch_nm() {
+    setsid ip netns exec $NS unshare --mount --uts --propagation private "$W/run_nm.sh" \
+        >> "$W/logs/nm.log" 2>&1 < /dev/null &
+    echo $! > "$W/nm.pid"
+    for _ in $(seq 200); do nm_answers && break; sleep 0.05; done
+    nm_answers || { echo "NetworkManager did not start; see $W/logs/nm.log" >&2; exit 1; }
 }
 
 start_all() {
@@ -110,11 +119,7 @@ exec NetworkManager --no-daemon --debug --config=$W/nm/NetworkManager.conf \
   --state-file=$W/nm/varlib/NetworkManager.state --pid-file=/run/NetworkManager/NetworkManager.pid
 EOF
     chmod +x "$W/run_nm.sh"
-    setsid ip netns exec $NS unshare --mount --uts --propagation private "$W/run_nm.sh" \
-        > "$W/logs/nm.log" 2>&1 < /dev/null &
-    echo $! > "$W/nm.pid"
-    for _ in $(seq 200); do nm_answers && break; sleep 0.05; done
-    nm_answers || { echo "NetworkManager did not start; see $W/logs/nm.log" >&2; exit 1; }
+    launch_nm
 
     add() {
         nmcli con add type ethernet con-name "$1" ifname "$2" connection.autoconnect no \
@@ -138,6 +143,7 @@ EOF
 case "${1:-}" in
 start) start_all ;;
 stop-nm) stop_process "$W/nm.pid" ;;
+start-nm) launch_nm ;;
 stop) stop_all ;;
-*) echo "usage: $0 start | stop | stop-nm" >&2; exit 2 ;;
+*) echo "usage: $0 start | stop | stop-nm | start-nm" >&2; exit 2 ;;
 esac
