@@ -20,7 +20,10 @@ using namespace std::chrono_literals;
 using ::testing::Contains;
 using ::testing::StartsWith;
 
-class NetworkManagerFaultTest : public testing::NetworkManagerEnvironmentTest {
+// Parameter: how NetworkManager goes, "stop-nm" (SIGTERM) or "kill-nm"
+// (SIGKILL, as a crash).
+class NetworkManagerFaultTest : public testing::NetworkManagerEnvironmentTest,
+                                public ::testing::WithParamInterface<std::string> {
   protected:
     // The program set to dial `entry` at start and keep it up; no restart of
     // the computer however often dialling fails.
@@ -70,16 +73,16 @@ class NetworkManagerFaultTest : public testing::NetworkManagerEnvironmentTest {
     std::vector<std::string> lines;
 };
 
-// Connected, NetworkManager stops: the loss is logged, and every due re-dial
+// Connected, NetworkManager goes: the loss is logged, and every due re-dial
 // is refused and scheduled anew, never leaving monitoring paused. When
 // NetworkManager is back, the line is up again.
-TEST_F(NetworkManagerFaultTest, StoppedWhileConnectedTheLineIsRedialledUntilItIsBack) {
+TEST_P(NetworkManagerFaultTest, GoneWhileConnectedTheLineIsRedialledUntilItIsBack) {
     InNamespace([&] {
         Start("link-ok");
         ASSERT_TRUE(WaitFor([&] { return Count("ADSL connection connected 10.99.1.2") == 1; }))
             << ::testing::PrintToString(Logged());
 
-        ASSERT_EQ(Shell(Script() + " stop-nm"), 0);
+        ASSERT_EQ(Shell(Script() + " " + GetParam()), 0);
         // The first such line is the start-up's, before the dial.
         ASSERT_TRUE(WaitFor([&] { return Count("ADSL connection disconnected") == 2; }));
         for (int minutes : {0, 0, 2, 0, 3, 0})
@@ -108,14 +111,14 @@ TEST_F(NetworkManagerFaultTest, StoppedWhileConnectedTheLineIsRedialledUntilItIs
     });
 }
 
-// A dial under way when NetworkManager stops ends in ConnectFailed: the
+// A dial under way when NetworkManager goes ends in ConnectFailed: the
 // timer runs again and the next tick re-dials, which is refused and
 // scheduled, so monitoring goes on.
-TEST_F(NetworkManagerFaultTest, StoppedWhileDiallingTheNextTickDialsAgain) {
+TEST_P(NetworkManagerFaultTest, GoneWhileDiallingTheNextTickDialsAgain) {
     InNamespace([&] {
         Start("link-dhcpfail");
         ASSERT_FALSE(fakes.timer.Enabled()) << "the dial is under way";
-        ASSERT_EQ(Shell(Script() + " stop-nm"), 0);
+        ASSERT_EQ(Shell(Script() + " " + GetParam()), 0);
         ASSERT_TRUE(WaitFor([&] { return Count("Unable to connect to link-dhcpfail") == 1; }));
         EXPECT_TRUE(fakes.timer.Enabled());
 
@@ -131,6 +134,12 @@ TEST_F(NetworkManagerFaultTest, StoppedWhileDiallingTheNextTickDialsAgain) {
         EXPECT_FALSE(core->form.Unloaded());
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, NetworkManagerFaultTest, ::testing::Values("stop-nm", "kill-nm"),
+                         [](const auto& info) {
+                             return info.param == "stop-nm" ? std::string("Stopped")
+                                                            : std::string("Killed");
+                         });
 
 }  // namespace
 }  // namespace vellicord

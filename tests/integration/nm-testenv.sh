@@ -3,11 +3,12 @@
 # throw-away network namespace `nmt` on its own D-Bus system bus, with a peer
 # namespace `nmt-peer` at the other end of the veth links, and the test profiles.
 #
-# usage: nm-testenv.sh start | stop | stop-nm | start-nm   (root; Debian 12 packages
+# usage: nm-testenv.sh start | stop | stop-nm | kill-nm | start-nm   (root; Debian 12 packages
 #        network-manager, dbus and iproute2, installed by scripts/install-deps.sh --test)
 #   start     stops any left-over environment, then starts a fresh one and prints
 #             the bus address the tests must use
 #   stop-nm   stops NetworkManager only (the bus and the namespaces stay)
+#   kill-nm   the same with SIGKILL, as if it crashed: it cleans nothing up
 #   start-nm  starts NetworkManager again after stop-nm, with the same profiles
 #   stop      stops everything and removes the namespaces and NMT_DIR
 #
@@ -34,6 +35,14 @@ stop_process() {  # pid file
     kill "$p" 2>/dev/null || true
     for _ in $(seq 100); do running "$p" || break; sleep 0.02; done
     kill -9 "$p" 2>/dev/null || true
+    rm -f "$1"
+}
+
+kill_process() {  # pid file
+    local p
+    p=$(cat "$1" 2>/dev/null) || return 0
+    kill -9 "$p" 2>/dev/null || true
+    for _ in $(seq 100); do running "$p" || break; sleep 0.02; done
     rm -f "$1"
 }
 
@@ -143,7 +152,8 @@ EOF
 case "${1:-}" in
 start) start_all ;;
 stop-nm) stop_process "$W/nm.pid" ;;
+kill-nm) kill_process "$W/nm.pid" ;;
 start-nm) launch_nm ;;
 stop) stop_all ;;
-*) echo "usage: $0 start | stop | stop-nm | start-nm" >&2; exit 2 ;;
+*) echo "usage: $0 start | stop | stop-nm | kill-nm | start-nm" >&2; exit 2 ;;
 esac
