@@ -4,6 +4,7 @@
 #include <libxml/tree.h>
 
 #include <climits>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <vector>
@@ -165,6 +166,57 @@ const xmlNode* FindBody(const xmlDoc* document) {
     return nullptr;
 }
 
+// The bytes at `at` that make one well-formed UTF-8 character (a positive
+// count), or else the longest start of one before it breaks off (a negative
+// count, at least one byte), which a browser shows as a single U+FFFD.
+int Utf8Step(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;   // no overlong forms
+        high = lead == 0xED ? 0x9F : 0xBF;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;  // nothing above U+10FFFF
+    } else {
+        return -1;
+    }
+    for (int i = 1; i < length; ++i) {
+        const std::size_t next = at + static_cast<std::size_t>(i);
+        if (next >= text.size() || static_cast<unsigned char>(text[next]) < low ||
+            static_cast<unsigned char>(text[next]) > high)
+            return -i;
+        low = 0x80;
+        high = 0xBF;
+    }
+    return length;
+}
+
+// The parser passes on bytes that are not the UTF-8 the server or the page
+// claimed; a browser shows U+FFFD for them.
+std::string WithValidUtf8(std::string_view text) {
+    constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+    std::string valid;
+    valid.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const int step = Utf8Step(text, i);
+        if (step > 0)
+            valid.append(text.substr(i, static_cast<std::size_t>(step)));
+        else
+            valid.append(kReplacement);
+        i += static_cast<std::size_t>(std::abs(step));
+    }
+    return valid;
+}
+
 struct DocumentDeleter {
     void operator()(xmlDoc* document) const { xmlFreeDoc(document); }
 };
@@ -191,7 +243,7 @@ std::string HtmlToText(std::string_view html, const std::string& encoding) {
     if (document == nullptr)
         return {};
     const xmlNode* body = FindBody(document.get());
-    return body == nullptr ? std::string() : BodyWalker().TextOf(body);
+    return body == nullptr ? std::string() : WithValidUtf8(BodyWalker().TextOf(body));
 }
 
 }  // namespace vellicord

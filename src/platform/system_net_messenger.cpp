@@ -74,7 +74,7 @@ void SystemNetMessenger::Notify(const QString& text) {
 }
 
 void SystemNetMessenger::SendOverSmb(const QString& destination, const QString& text) {
-    auto* process = new QProcess();
+    auto* process = new QProcess(&clients_);
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     // The client turns each line feed into CR LF itself.

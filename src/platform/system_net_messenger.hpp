@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QObject>
 #include <QString>
 #include <chrono>
 #include <string>
@@ -18,8 +19,9 @@ bool IsThisComputerOrUser(const std::string& destination, const std::string& hos
 // this computer or its user, otherwise a messenger-protocol message through
 // `smbClient -M destination` fed the text on standard input. Neither waits:
 // the notification needs no reply and the client runs on its own, stopped
-// after `limit`. Every failure (no notification service, no client, nobody
-// answering) goes unreported.
+// after `limit` or when the messenger goes, whichever comes first. Every
+// failure (no notification service, no client, nobody answering) goes
+// unreported.
 class SystemNetMessenger : public NetMessenger {
   public:
     static constexpr std::chrono::seconds kDefaultLimit{30};
@@ -37,6 +39,8 @@ class SystemNetMessenger : public NetMessenger {
     QDBusConnection bus_;
     QString smbClient_;
     std::chrono::milliseconds limit_;
+    // Owns the clients still running, so that none outlives the messenger.
+    QObject clients_;
 };
 
 }  // namespace vellicord

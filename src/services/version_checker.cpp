@@ -3,7 +3,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <system_error>
 
 #include "eventlog/error_trap.hpp"
@@ -22,6 +21,14 @@ std::size_t CharacterCount(std::string_view utf8) {
     for (const char c : utf8)
         count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     return count;
+}
+
+// A whole double's decimal digits, however many (up to 309).
+std::string FixedDigits(double whole) {
+    char digits[320];
+    const auto result =
+        std::to_chars(digits, digits + sizeof digits, whole, std::chars_format::fixed, 0);
+    return std::string(digits, result.ptr);
 }
 
 std::size_t DigitsFrom(std::string_view text, std::size_t at) {
@@ -49,12 +56,19 @@ double LeadingNumber(std::string_view text) {
 }
 
 std::string FormatOneDecimal(double value) {
+    if (!std::isfinite(value))
+        return FixedDigits(value);
+    // From 2^52 on every double is whole, and ten times it need not fit anywhere.
+    if (std::fabs(value) >= 0x1p52)
+        return FixedDigits(value) + ".0";
     // The nudge keeps a decimal half such as 1.15, stored a hair below, rounding up.
     const double nudge = value < 0 ? -1e-9 : 1e-9;
-    const long long tenths = std::llround(value * 10 + nudge);
-    const long long whole = std::llabs(tenths);
-    return std::string(tenths < 0 ? "-" : "") + std::to_string(whole / 10) + "." +
-           std::to_string(whole % 10);
+    const double tenths = std::round(value * 10 + nudge);
+    std::string digits = FixedDigits(std::fabs(tenths));
+    if (digits.size() < 2)
+        digits.insert(0, 1, '0');
+    digits.insert(digits.size() - 1, 1, '.');
+    return (tenths < 0 ? "-" : "") + digits;
 }
 
 VersionChecker::VersionChecker(Settings& settings, EventLog& log, PageFetcher& fetcher)

@@ -13,7 +13,9 @@ namespace vellicord {
 // more digits); 0 when the text does not start with one. "1.10" reads 1.1.
 double LeadingNumber(std::string_view text);
 
-// `value` with one decimal, rounded half away from zero: 2 gives "2.0".
+// `value` with one decimal, rounded half away from zero: 2 gives "2.0". Any
+// double is written in full ("1e300" as 1 and 300 digits, then ".0");
+// infinity and NaN are written as "inf", "-inf" and "nan".
 std::string FormatOneDecimal(double value);
 
 // `VersionCheck`: reads the latest version from the maker's version page and

@@ -65,8 +65,14 @@ std::optional<double> ParseNumber(std::string_view text) {
         return std::nullopt;
     double value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc::result_out_of_range)
-        throw RunTimeError(ErrorNumber::Overflow);
+    if (error == std::errc::result_out_of_range) {
+        // Without an exponent only a whole part of 1 or more can be too big;
+        // a fraction too small for a double is as good as 0.
+        const std::string_view whole = text.substr(0, text.find('.'));
+        if (whole.find_first_not_of('0') != std::string_view::npos)
+            throw RunTimeError(ErrorNumber::Overflow);
+        return negative ? -0.0 : 0.0;
+    }
     if (error != std::errc{} || end != text.data() + text.size())
         return std::nullopt;
     return negative ? -value : value;

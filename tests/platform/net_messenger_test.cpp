@@ -191,6 +191,18 @@ TEST_F(NetMessengerTest, ClientThatHangsIsStoppedAfterTheLimit) {
     EXPECT_TRUE(PumpUntil([&] { return kill(pid, 0) != 0; }, 3s)) << "the client still runs";
 }
 
+TEST_F(NetMessengerTest, ClientStillRunningIsStoppedWhenTheMessengerGoes) {
+    const QString client = FakeSmbClient("echo $$ > \"$0.pid\"\nexec sleep 60\n");
+    pid_t pid = 0;
+    {
+        SystemNetMessenger messenger(QDBusConnection(QStringLiteral("nothing")), client);
+        messenger.Send("desk2", "text");
+        ASSERT_TRUE(PumpUntil([&] { return !ReadFile(folder_ / "smbclient.pid").empty(); }));
+        pid = std::stoi(ReadFile(folder_ / "smbclient.pid"));
+    }
+    EXPECT_NE(kill(pid, 0), 0) << "the client outlived the messenger";
+}
+
 // No notification service, no client, no destination: nothing happens, at once.
 TEST_F(NetMessengerTest, UndeliverableMessagesAreDroppedSilently) {
     SystemNetMessenger messenger(QDBusConnection(QStringLiteral("nothing")),

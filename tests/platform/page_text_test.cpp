@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/html_text.hpp"
 
 namespace vellicord {
@@ -52,6 +56,21 @@ TEST(HtmlToText, ReadsTheServersCharsetOrThePagesOwn) {
     EXPECT_EQ(HtmlToText("<meta charset=\"iso-8859-1\"><p>caf\xE9</p>"), "caf\xC3\xA9");
     EXPECT_EQ(HtmlToText("<meta charset=\"iso-8859-1\"><p>caf\xE9</p>", "no-such-charset"),
               "caf\xC3\xA9");
+}
+
+// One U+FFFD for each broken sequence, as a browser shows it, so that the
+// text passed on to the log and the mail is always UTF-8.
+TEST(HtmlToText, BytesThatAreNotTheClaimedUtf8ShowAsReplacementCharacters) {
+    const std::string replacement = "\xEF\xBF\xBD";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"o\xEB x", "o" + replacement + " x"},
+        {"\xE2\x82 \xE2\x82\xAC", replacement + " \xE2\x82\xAC"},
+        {"\xC0\xAF.", replacement + replacement + "."},
+        {"\xF0\x9F\x98", replacement},
+        {"\xC3\xA9\xFF", "\xC3\xA9" + replacement},
+    };
+    for (const auto& [body, text] : cases)
+        EXPECT_EQ(HtmlToText("<p>" + body + "</p>", "utf-8"), text) << body;
 }
 
 TEST(HtmlToText, SurvivesDeepNesting) {

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "fakes/fake_clock.hpp"
 #include "fakes/fake_page_fetcher.hpp"
 #include "fakes/memory_file_system.hpp"
@@ -106,6 +108,21 @@ TEST(FormatOneDecimal, RoundsHalfAwayFromZero) {
     EXPECT_EQ(FormatOneDecimal(1.05), "1.1");
     EXPECT_EQ(FormatOneDecimal(1.04), "1.0");
     EXPECT_EQ(FormatOneDecimal(99.99), "100.0");
+    EXPECT_EQ(FormatOneDecimal(-1.05), "-1.1");
+    EXPECT_EQ(FormatOneDecimal(-0.04), "0.0");
+}
+
+// Ten times such a value does not fit in any integer; it once came out as a
+// negative number.
+TEST(FormatOneDecimal, WritesEveryDigitOfAHugeValue) {
+    EXPECT_EQ(FormatOneDecimal(1e19), "10000000000000000000.0");
+    EXPECT_EQ(FormatOneDecimal(-4503599627370497.0), "-4503599627370497.0");
+    const std::string huge = FormatOneDecimal(8.398467592797787e193);
+    EXPECT_EQ(huge.size(), 196u);
+    EXPECT_TRUE(huge.starts_with("83984675927977")) << huge;
+    EXPECT_TRUE(huge.ends_with(".0")) << huge;
+    EXPECT_DOUBLE_EQ(LeadingNumber(huge), 8.398467592797787e193);
+    EXPECT_EQ(FormatOneDecimal(std::numeric_limits<double>::infinity()), "inf");
 }
 
 }  // namespace

@@ -58,6 +58,19 @@ TEST(ToDouble, KeepsTheFraction) {
     EXPECT_EQ(ErrorOf([](std::string_view t) { ToDouble(t); }, "twelve"), 13);
 }
 
+// Only a whole part can be too big; a fraction too small for a double once
+// raised Overflow as well.
+TEST(ToDouble, AFractionTooSmallForADoubleIsZero) {
+    const std::string tiny = "0." + std::string(400, '0') + "1";
+    EXPECT_EQ(ToDouble(tiny), 0);
+    EXPECT_EQ(ToDouble("-" + tiny.substr(1)), 0);
+    EXPECT_EQ(ToInteger(" " + tiny), 0);
+    EXPECT_FALSE(ToBoolean(tiny));
+    EXPECT_EQ(ErrorOf([](std::string_view t) { ToDouble(t); }, "1" + std::string(400, '0')), 6);
+    EXPECT_EQ(ErrorOf([](std::string_view t) { ToDouble(t); }, "00" + std::string(309, '9') + ".5"),
+              6);
+}
+
 TEST(ToBoolean, TakesWordsOrNumbers) {
     EXPECT_TRUE(ToBoolean("True"));
     EXPECT_TRUE(ToBoolean(" true "));
