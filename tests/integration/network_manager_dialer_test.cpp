@@ -217,7 +217,7 @@ TEST_F(NetworkManagerDialerTest, ADroppedPeerLinkGivesDisconnectThenNoConnection
         MakeDialer();
         ConnectLinkOk();
         const auto start = std::chrono::steady_clock::now();
-        ASSERT_EQ(Shell("ip -n nmt-peer link set veth0p down"), 0);
+        ASSERT_EQ(Shell("ip -n " + PeerNamespace() + " link set veth0p down"), 0);
         ASSERT_TRUE(WaitFor([&] { return record_->Count("Disconnect") > 0; }, 20s));
         const auto lost = std::chrono::steady_clock::now() - start;
         std::cout << "[ figure   ] peer link down to Disconnect: "

@@ -15,20 +15,32 @@
 
 namespace vellicord::testing {
 
-// NetworkManager runs in the network namespace `nmt` (tests/integration/nm-testenv.sh).
+// NetworkManager runs in a network namespace of its own (tests/integration/nm-testenv.sh).
 // The dialer reads the link's byte counters from /sys/class/net, as the program
 // does beside the system's NetworkManager, and that shows NetworkManager's
 // interfaces only from inside its namespace. So each test runs twice: the outer
-// run starts a fresh environment and runs the same test again inside `nmt`
+// run starts a fresh environment and runs the same test again inside it
 // (`ip netns exec` also mounts that namespace's /sys), where the body runs.
 class NetworkManagerEnvironmentTest : public ::testing::Test {
   protected:
     static constexpr const char* kInsideVariable = "VELLICORD_NMT_INSIDE";
-    static constexpr const char* kEnvironment = "/tmp/vellicord-nm-testenv";
+
+    // The namespace and folder of this run's environment, named after the
+    // outer run's process, so that runs on one machine keep apart; the inner
+    // run is told them.
+    static std::string Namespace() {
+        const char* name = std::getenv("NMT_NS");
+        return name != nullptr ? name : "nmt-" + std::to_string(getpid());
+    }
+    static std::string PeerNamespace() { return Namespace() + "-peer"; }
+    static std::string Folder() {
+        const char* folder = std::getenv("NMT_DIR");
+        return folder != nullptr ? folder : "/tmp/vellicord-nm-testenv-" + std::to_string(getpid());
+    }
 
     // The test environment's script, to run with one of its commands.
     static std::string Script() {
-        return std::string("NMT_DIR=") + kEnvironment +
+        return "NMT_DIR=" + Folder() + " NMT_NS=" + Namespace() +
                " " VELLICORD_SOURCE_DIR "/tests/integration/nm-testenv.sh";
     }
 
@@ -60,7 +72,7 @@ class NetworkManagerEnvironmentTest : public ::testing::Test {
             << "the test environment did not start";
         const int result = RunInside();
         if (result != 0)
-            Shell(std::string("tail -n 40 ") + kEnvironment + "/logs/nm.log");
+            Shell("tail -n 40 " + Folder() + "/logs/nm.log");
         Shell(Script() + " stop");
         ASSERT_EQ(result, 0) << "the test failed inside the namespace (see above)";
     }
@@ -102,10 +114,10 @@ class NetworkManagerEnvironmentTest : public ::testing::Test {
         if (length <= 0)
             return -1;
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        return Shell(std::string("ip netns exec nmt env ") + kInsideVariable +
-                     "=1 DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + kEnvironment +
-                     "/system_bus_socket '" + self + "' --gtest_filter=" + test->test_suite_name() +
-                     "." + test->name());
+        return Shell("ip netns exec " + Namespace() + " env " + kInsideVariable +
+                     "=1 NMT_NS=" + Namespace() + " NMT_DIR=" + Folder() +
+                     " DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + Folder() + "/system_bus_socket '" +
+                     self + "' --gtest_filter=" + test->test_suite_name() + "." + test->name());
     }
 
     int argc_ = 1;

@@ -2,6 +2,8 @@
 # A real NetworkManager for the dialer's integration tests: it runs inside a
 # throw-away network namespace `nmt` on its own D-Bus system bus, with a peer
 # namespace `nmt-peer` at the other end of the veth links, and the test profiles.
+# NMT_NS names the namespace instead (the peer's gets "-peer"), and NMT_DIR the
+# folder, so that test runs on one machine keep out of each other's way.
 #
 # usage: nm-testenv.sh start | stop | stop-nm | kill-nm | start-nm   (root; Debian 12 packages
 #        network-manager, dbus and iproute2, installed by scripts/install-deps.sh --test)
@@ -20,7 +22,8 @@
 #   link-nocarrier veth1 whose peer stays down
 set -euo pipefail
 W=${NMT_DIR:-/tmp/vellicord-nm-testenv}
-NS=nmt NSPEER=nmt-peer
+NS=${NMT_NS:-nmt}
+NSPEER=$NS-peer
 export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$W/system_bus_socket
 
 running() {  # pid; a zombie waiting for its reaper counts as gone
