@@ -120,8 +120,9 @@ TEST_F(HttpFaultTest, AReplyBodyIsReadOnlyUpToOneMegabyte) {
                   << grownKilobytes << " kB\n";
         EXPECT_EQ(page.size(), kMegabyte);
         EXPECT_EQ(page.find_first_not_of('a'), std::string::npos);
-        // Reading it all would take 10 MB, or 256 MB, and more.
-        EXPECT_LT(grownKilobytes, 8 * 1024);
+        // About 4 MB (8 MB with the address sanitizer's quarantine); reading
+        // it all would take the 10 MB, or 256 MB, two or three times over.
+        EXPECT_LT(grownKilobytes, 24 * 1024);
     }
     const auto endless = SentFor("/endless");
     ASSERT_TRUE(endless.has_value()) << "the server still writes";
