@@ -65,7 +65,6 @@ class SoakDialer : public fakes::FakeDialer {
             }
         }
     }
-    bool Idle() const { return pending_.empty(); }
 
   private:
     enum class Outcome { Connect, Error, ConnectFailed, Disconnect };
