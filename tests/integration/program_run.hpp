@@ -28,15 +28,18 @@ inline std::string ReadFile(const std::string& path) {
 }
 
 // One run of the vellicord program, its output kept in files; killed if the
-// test leaves it running.
+// test leaves it running. A `launcher` (a command that ends by running the
+// rest of its arguments, such as unshare) goes before the program.
 class ProgramRun {
   public:
     // Standard input comes from the file `input`, or from nowhere.
     ProgramRun(const std::vector<std::string>& arguments,
                const std::vector<std::string>& environment, const std::string& outputPrefix,
-               const std::string& input = "/dev/null")
+               const std::string& input = "/dev/null",
+               const std::vector<std::string>& launcher = {})
         : stdout_(outputPrefix + ".out"), stderr_(outputPrefix + ".err") {
-        std::vector<std::string> argv{VELLICORD_PROGRAM};
+        std::vector<std::string> argv = launcher;
+        argv.push_back(VELLICORD_PROGRAM);
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         pid_ = fork();
         if (pid_ == 0) {
