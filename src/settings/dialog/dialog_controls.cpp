@@ -1,5 +1,6 @@
 #include "settings/dialog/dialog_controls.hpp"
 
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -31,6 +32,25 @@ QPushButton* NewButton(const char* name, const QString& caption, const QString& 
     if (!toolTip.isEmpty())
         button->setToolTip(toolTip);
     return button;
+}
+
+QHBoxLayout* NewButtonRow(QPushButton* add, QPushButton* remove) {
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(add);
+    buttons->addWidget(remove);
+    return buttons;
+}
+
+QWidget* NewEntryEditor(std::initializer_list<std::pair<QString, QWidget*>> fields,
+                        QPushButton* add, QPushButton* remove) {
+    auto* editor = new QWidget;
+    auto* form = new QFormLayout(editor);
+    form->setContentsMargins(0, 0, 0, 0);
+    for (const auto& [label, field] : fields)
+        form->addRow(label, field);
+    form->addRow(NewButtonRow(add, remove));
+    return editor;
 }
 
 QPlainTextEdit* NewHelpText(const char* name, const QString& text) {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QString>
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 #include "settings/settings_form.hpp"
 
@@ -19,6 +22,12 @@ QLineEdit* NewLineEdit(const char* name);
 QPushButton* NewButton(const char* name, const QString& caption, const QString& toolTip = {});
 // A read-only, scrolling text of help paragraphs.
 QPlainTextEdit* NewHelpText(const char* name, const QString& text);
+
+// "Add" and "Remove" side by side at the right of a row.
+QHBoxLayout* NewButtonRow(QPushButton* add, QPushButton* remove);
+// A list's entry editor: labelled fields one under the other, then the buttons.
+QWidget* NewEntryEditor(std::initializer_list<std::pair<QString, QWidget*>> fields,
+                        QPushButton* add, QPushButton* remove);
 
 // Puts a tab's controls on the left and its help text, if any, on the right.
 void LayOutTab(QWidget* tab, QLayout* controls, QWidget* help = nullptr);

@@ -1,7 +1,5 @@
 #include "settings/dialog/dynamic_dns_tab.hpp"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "settings/dialog/dialog_controls.hpp"
@@ -52,19 +50,11 @@ QWidget* DynamicDnsTab::NewEditor() {
     auto* remove = NewButton("Cmd_RemoveEntry", QStringLiteral("Remove"));
     connect(remove, &QPushButton::clicked, this, [this] { Cmd_RemoveEntry_Click(); });
 
-    auto* editor = new QWidget;
-    auto* fields = new QFormLayout(editor);
-    fields->setContentsMargins(0, 0, 0, 0);
-    fields->addRow(QStringLiteral("Dynamic DNS Service:"), Combo_DNSService);
-    fields->addRow(QStringLiteral("DNS host name:"), TxtHostName);
-    fields->addRow(QStringLiteral("User name:"), TxtUserName);
-    fields->addRow(QStringLiteral("DNS password:"), TxtPassword);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
-    fields->addRow(buttons);
-    return editor;
+    return NewEntryEditor({{QStringLiteral("Dynamic DNS Service:"), Combo_DNSService},
+                           {QStringLiteral("DNS host name:"), TxtHostName},
+                           {QStringLiteral("User name:"), TxtUserName},
+                           {QStringLiteral("DNS password:"), TxtPassword}},
+                          add, remove);
 }
 
 void DynamicDnsTab::StartEditing() {

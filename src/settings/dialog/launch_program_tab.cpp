@@ -1,6 +1,5 @@
 #include "settings/dialog/launch_program_tab.hpp"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -22,11 +21,7 @@ LaunchProgramTab::LaunchProgramTab(FilePicker& picker) : picker_(picker) {
     controls->addWidget(Chk_LaunchApp);
     controls->addWidget(new QLabel(QStringLiteral("Program list:")));
     controls->addWidget(Lst_ProgramList, 1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
-    controls->addLayout(buttons);
+    controls->addLayout(NewButtonRow(add, remove));
     LayOutTab(this, controls,
               NewHelpText("Help_LaunchProgram", QString::fromUtf8(help_text::LaunchProgram)));
 }

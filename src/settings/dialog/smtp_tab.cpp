@@ -1,7 +1,5 @@
 #include "settings/dialog/smtp_tab.hpp"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "settings/dialog/dialog_controls.hpp"
@@ -46,21 +44,13 @@ QWidget* SmtpTab::NewEditor() {
     auto* remove = NewButton("Cmd_RemoveSMTP", QStringLiteral("Remove"));
     connect(remove, &QPushButton::clicked, this, [this] { Cmd_RemoveSMTP_Click(); });
 
-    auto* editor = new QWidget;
-    auto* fields = new QFormLayout(editor);
-    fields->setContentsMargins(0, 0, 0, 0);
-    fields->addRow(QStringLiteral("To:"), TxtSmtpTo);
-    fields->addRow(QStringLiteral("From:"), TxtsmtpFrom);
-    fields->addRow(QStringLiteral("SMTP Server:"), TxtSmtpServer);
-    fields->addRow(QStringLiteral("Port:"), TxtSmtpPort);
-    fields->addRow(QStringLiteral("UserName:"), TxtSMTPUser);
-    fields->addRow(QStringLiteral("Password:"), TxtsmtpPassword);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(add);
-    buttons->addWidget(remove);
-    fields->addRow(buttons);
-    return editor;
+    return NewEntryEditor({{QStringLiteral("To:"), TxtSmtpTo},
+                           {QStringLiteral("From:"), TxtsmtpFrom},
+                           {QStringLiteral("SMTP Server:"), TxtSmtpServer},
+                           {QStringLiteral("Port:"), TxtSmtpPort},
+                           {QStringLiteral("UserName:"), TxtSMTPUser},
+                           {QStringLiteral("Password:"), TxtsmtpPassword}},
+                          add, remove);
 }
 
 void SmtpTab::Cmd_AddSmtp_Click() {
