@@ -117,6 +117,10 @@ QLayout* Admin::NewButtons() {
 void Admin::Form_Load() {
     phoneBook_->FillPhoneBook(*ports_.dialer);
     const bool loaded = Attempt(kReadFailure, [this] { LoadSettings(); });
+    // Controls that could not be filled hold defaults, not the user's
+    // settings: "Apply" must never write them over the stored ones.
+    if (!loaded)
+        findChild<QPushButton*>(QStringLiteral("Cmd_SaveChanges"))->setEnabled(false);
     hostCheck_->Chk_CheckHost_Click();
     setWindowTitle(QString::fromStdString(ports_.caption));
     show();

@@ -197,9 +197,12 @@ TEST_F(AdminLoad, AStoreThatCannotBeReadIsReportedAndNeverWrittenOver) {
     class UnreadableFiles : public fakes::MemoryFileSystem {
       public:
         std::string ReadAll(const std::string& path) override {
-            throw RunTimeError(ErrorNumber::PathFileAccessError,
-                               "Path/File access error: " + path + ": Permission denied");
+            if (!readable)
+                throw RunTimeError(ErrorNumber::PathFileAccessError,
+                                   "Path/File access error: " + path + ": Permission denied");
+            return fakes::MemoryFileSystem::ReadAll(path);
         }
+        bool readable = false;
     } unreadable;
     unreadable.Files()["/cfg/Vellicord.ini"] = "[Settings]\nPhoneEntry=Office VPN\n";
     SettingsStore store(unreadable, "/cfg/Vellicord.ini");
@@ -209,6 +212,9 @@ TEST_F(AdminLoad, AStoreThatCannotBeReadIsReportedAndNeverWrittenOver) {
     EXPECT_EQ(messageBox.shown[0].text,
               "The settings could not be read: Path/File access error: /cfg/Vellicord.ini: "
               "Permission denied");
+    // Even once the file can be read again, the defaults shown are not written.
+    unreadable.readable = true;
+    EXPECT_FALSE(Find<QAbstractButton>("Cmd_SaveChanges")->isEnabled());
     Click("Cmd_SaveChanges");
     EXPECT_EQ(unreadable.Files()["/cfg/Vellicord.ini"], "[Settings]\nPhoneEntry=Office VPN\n");
     EXPECT_FALSE(dialog.isNull());
