@@ -58,6 +58,10 @@ bool InCi() {
 
 class ProgramFaultTest : public ::testing::Test {
   protected:
+    // Stored as the connect handler stores it, so the settings file stays
+    // as it is however far that handler has got when a test looks at it.
+    ProgramFaultTest() { std::ofstream(Settings(), std::ios::app) << "CurrentRebootCount=0\n"; }
+
     std::vector<std::string> Environment() const {
         return home.Environment({"QT_QPA_PLATFORM=offscreen"});
     }
