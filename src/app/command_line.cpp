@@ -7,14 +7,14 @@ namespace vellicord {
 
 namespace {
 
-struct OptionSpec {
+struct OptionRule {
     std::string_view name;
     bool takesValue;
     std::optional<ProgramMode> mode;  // nothing for the options that choose no mode
     bool repeatable;
 };
 
-constexpr std::array<OptionSpec, 9> kOptions = {{
+constexpr std::array<OptionRule, 9> kOptions = {{
     {"help", false, ProgramMode::Help, true},
     {"version", false, ProgramMode::Version, true},
     {"dialer", true, std::nullopt, false},
@@ -26,9 +26,9 @@ constexpr std::array<OptionSpec, 9> kOptions = {{
     {"list", false, ProgramMode::ListSettings, true},
 }};
 
-const OptionSpec* FindOption(std::string_view name) {
+const OptionRule* FindOption(std::string_view name) {
     const auto found = std::find_if(kOptions.begin(), kOptions.end(),
-                                    [&](const OptionSpec& spec) { return spec.name == name; });
+                                    [&](const OptionRule& rule) { return rule.name == name; });
     return found == kOptions.end() ? nullptr : &*found;
 }
 
@@ -75,42 +75,42 @@ class Reader {
         }
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(2, equals - 2);
-        const OptionSpec* spec = FindOption(name);
-        if (!spec)
+        const OptionRule* rule = FindOption(name);
+        if (!rule)
             return "Unknown option " + Quoted(argument.substr(0, equals));
         std::optional<std::string_view> value;
         if (equals != std::string_view::npos)
             value = argument.substr(equals + 1);
-        if (spec->takesValue && !value) {
+        if (rule->takesValue && !value) {
             if (next_ == arguments_.size())
                 return std::string("Option --").append(name) + " needs a value";
             value = arguments_[next_++];
         }
-        if (!spec->takesValue && value)
+        if (!rule->takesValue && value)
             return std::string("Option --").append(name) + " takes no value";
-        return Apply(*spec, value.value_or(""));
+        return Apply(*rule, value.value_or(""));
     }
 
-    std::optional<std::string> Apply(const OptionSpec& spec, std::string_view value) {
-        if (spec.mode == ProgramMode::Help) {
+    std::optional<std::string> Apply(const OptionRule& rule, std::string_view value) {
+        if (rule.mode == ProgramMode::Help) {
             help_ = true;
             return std::nullopt;
         }
-        if (spec.mode == ProgramMode::Version) {
+        if (rule.mode == ProgramMode::Version) {
             version_ = true;
             return std::nullopt;
         }
-        if (!spec.mode) {
+        if (!rule.mode) {
             options_.dialer = ParseDialerKind(std::string(value));
             if (!options_.dialer)
                 return UnknownDialerMessage(std::string(value));
             return std::nullopt;
         }
-        if (chosen_ && (*chosen_ != *spec.mode || !spec.repeatable))
+        if (chosen_ && (*chosen_ != *rule.mode || !rule.repeatable))
             return "Use only one of --headless, --phonebook, --get, --set, --set-password and "
                    "--list (only --get and --set may be given more than once)";
-        chosen_ = spec.mode;
-        if (spec.takesValue)
+        chosen_ = rule.mode;
+        if (rule.takesValue)
             options_.settingArguments.emplace_back(value);
         return std::nullopt;
     }
