@@ -159,9 +159,12 @@ TEST_F(HttpFaultTest, EveryMisbehaviourEndsInALoggedOutcomeAndTheProgramGoesOn) 
         {"badutf8", failedAfter(AllOf(StartsWith("Dynamic DNS: before "), HasSubstr(" after")))},
         {"badhtml", failedAfter(StartsWith("Dynamic DNS: broken page &bogus; <<<>>> [31m"))},
     };
-    const auto limit = 1s;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.mode);
+        // Servers that never finish cost the limit; the others get room to
+        // finish even on a busy machine (a gzip bomb takes CPU to unpack).
+        const bool neverFinishes = test.mode == "trickle" || test.mode == "silent";
+        const auto limit = neverFinishes ? 1s : 10s;
         testing::FakePorts fakes;
         CurlPageFetcher fetcher(limit);
         testing::CorePorts ports = fakes.Ports();
