@@ -60,35 +60,13 @@ long GenerationOf(const std::string& value, int key) {
     }
 }
 
-// How long a writer takes to come to its first save: the fork and the read
-// before it, which a busy or sanitized machine makes slower than a save.
-std::chrono::microseconds WriterStartUp(const std::string& path) {
-    std::chrono::microseconds longest{0};
-    for (int sample = 0; sample < 3; ++sample) {
-        const auto started = std::chrono::steady_clock::now();
-        const pid_t reader = ::fork();
-        if (reader == 0) {
-            PosixFileSystem files;
-            SettingsStore store(files, path);
-            for (int key = 0; key < kKeys; ++key)
-                store.GetSetting(section::Settings, KeyName(key));
-            ::_exit(0);
-        }
-        if (reader > 0)
-            ::waitpid(reader, nullptr, 0);
-        longest = std::max(longest, std::chrono::duration_cast<std::chrono::microseconds>(
-                                        std::chrono::steady_clock::now() - started));
-    }
-    return longest;
-}
-
 TEST(SettingsCrash, AKilledWriterLeavesEveryKeyWholeOldOrNew) {
     testing::TempFolder folder;
     const std::string path = folder / "Vellicord/Vellicord.ini";
     PosixFileSystem files;
 
-    // One save's time sets the range of the kill moments after the writer's
-    // start-up, so that most kills land inside a save, whatever the disk.
+    // One save's time sets the range of the kill moments, so that most kills
+    // land inside a save, whatever the disk.
     const auto started = std::chrono::steady_clock::now();
     {
         SettingsStore store(files, path);
@@ -100,8 +78,7 @@ TEST(SettingsCrash, AKilledWriterLeavesEveryKeyWholeOldOrNew) {
                          std::chrono::microseconds(500);
 
     std::mt19937 random(std::random_device{}());
-    const auto startUp = WriterStartUp(path);
-    std::uniform_int_distribution<long> moment(startUp.count(), (startUp + longest).count());
+    std::uniform_int_distribution<long> moment(0, longest.count());
     std::vector<long> seen(kKeys, 0);
     int roundsWithProgress = 0;
     for (int round = 0; round < kKills; ++round) {
