@@ -1,6 +1,7 @@
 // Any reply body under any content type: its text has CR LF line ends only,
-// no blank line or blank at either end, is UTF-8 when it comes from HTML,
-// keeps every other character of a plain body, and is the same each time.
+// no blank line or blank at either end, no control character but tabs and
+// line ends, is UTF-8 when it comes from HTML, keeps every other character
+// of a plain body, and is the same each time.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -44,6 +45,17 @@ bool HasOnlyCrLf(std::string_view text) {
             return false;
     }
     return true;
+}
+
+bool IsControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && c != '\t' && !IsLineEnd(c)) || byte == 0x7F;
+}
+
+std::string WithoutControls(std::string_view text) {
+    std::string rest(text);
+    std::erase_if(rest, IsControl);
+    return rest;
 }
 
 std::string WithoutLineEnds(std::string_view text) {
@@ -90,10 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(PageText(body, contentType) == text, "the same reply gives the same text");
     Require(HasOnlyCrLf(text), "lines end in CR LF and nowhere else");
     Require(!text.starts_with("\r\n") && !text.ends_with("\r\n"), "no blank line at either end");
+    Require(std::none_of(text.begin(), text.end(), IsControl), "no control character");
     if (IsHtml(contentType)) {
         Require(fuzz::IsUtf8(text), "a page's text is UTF-8");
     } else {
-        const std::string_view kept = Trimmed(body);
+        const std::string printable = WithoutControls(body);
+        const std::string_view kept = Trimmed(printable);
         Require(text.size() == 0 || (!IsBlank(text.front()) && !IsBlank(text.back())),
                 "a plain body loses its blanks at either end");
         Require(WithoutLineEnds(text) == WithoutLineEnds(kept) && LineEnds(text) == LineEnds(kept),

@@ -12,6 +12,7 @@ test_packages=(
   python3 python3-aiosmtpd openssl dbus dbus-x11 network-manager iproute2 iputils-ping
   xvfb trayer xdotool imagemagick
   clang libclang-rt-14-dev llvm
+  dpkg-dev file desktop-file-utils man-db groff-base
 )
 
 wanted=("${build_packages[@]}")

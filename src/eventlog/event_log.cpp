@@ -22,10 +22,12 @@ void EventLog::Log(std::string_view message) {
         return;
     LogBusy = true;
     const bool trapped = !Trap(*this, "Log:", [&] {
-        if (ToBoolean(settings_.GetSetting(section::Settings, "LogToDisk", 1))) {
-            AppendToDayFile(FormatLogStamp(clock_.Now()) + std::string(message));
-        }
-        window_.Add(FormatLogStamp(clock_.Now()) + std::string(message));
+        const std::string line = FormatLogStamp(clock_.Now()) + std::string(message);
+        if (ToBoolean(settings_.GetSetting(section::Settings, "LogToDisk", 1)))
+            AppendToDayFile(line);
+        window_.Add(line);
+        if (echo_)
+            echo_(line);
     });
     // After a trapped error the program is unloading: LogBusy stays set so
     // nothing more is logged, as the unload path's own lines are dropped.
@@ -34,11 +36,14 @@ void EventLog::Log(std::string_view message) {
 }
 
 void EventLog::FatalError(std::string_view message) {
+    const std::string line = FormatLogStamp(clock_.Now()) + std::string(message);
     try {
-        AppendToDayFile(FormatLogStamp(clock_.Now()) + std::string(message));
+        AppendToDayFile(line);
     } catch (...) {
         // The line is lost; the program ends regardless.
     }
+    if (echo_)
+        echo_(line);
     if (unload_)
         unload_();
 }

@@ -26,6 +26,10 @@ class EventLog {
     // What FatalError calls last: the main window's unload path.
     void SetUnloadRequest(std::function<void()> unload) { unload_ = std::move(unload); }
 
+    // Also hands every line the log writes, with its time stamp, to `echo`:
+    // logged ones whether or not they go to disk, and fatal errors.
+    void SetEcho(std::function<void(const std::string& line)> echo) { echo_ = std::move(echo); }
+
     LogWindow& Window() { return window_; }
     const std::string& Folder() const { return folder_; }
     std::string DayFilePath(LocalTime time) const;
@@ -39,6 +43,7 @@ class EventLog {
     std::string folder_;
     LogWindow window_;
     std::function<void()> unload_;
+    std::function<void(const std::string& line)> echo_;
     bool LogBusy = false;
 };
 

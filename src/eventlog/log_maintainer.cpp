@@ -1,41 +1,14 @@
 #include "eventlog/log_maintainer.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
 
+#include "eventlog/daily_log_files.hpp"
 #include "eventlog/error_trap.hpp"
 #include "settings/setting_number.hpp"
 
 namespace vellicord {
-
-namespace {
-
-std::string Lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-// "VLK*.log", matched without regard to case.
-bool IsDailyLogName(const std::string& name) {
-    const std::string lowered = Lowered(name);
-    return lowered.size() >= 7 && lowered.starts_with("vlk") && lowered.ends_with(".log");
-}
-
-// Newest first: the names carry yyyymmdd, so descending name order is the
-// age order. Case is ignored, as it is when the names are listed for the user.
-std::vector<std::string> DailyLogsNewestFirst(std::vector<std::string> names) {
-    std::erase_if(names, [](const std::string& name) { return !IsDailyLogName(name); });
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        const std::string la = Lowered(a), lb = Lowered(b);
-        return la != lb ? la > lb : a > b;
-    });
-    return names;
-}
-
-}  // namespace
 
 LogMaintainer::LogMaintainer(Settings& settings, EventLog& log, FileSystem& files,
                              const Clock& clock, LocalTime& logDay)

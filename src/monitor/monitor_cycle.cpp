@@ -14,6 +14,12 @@ bool IsLost(int connectionState) {
            connectionState == connection_state::NoConnection;
 }
 
+// The network message on a loss; the desktop's notice of it says the same.
+std::string LossMessage(LocalTime nextAttempt) {
+    return "Vellicord: Connection lost!\r\n" + std::string(texts::kNextAttemptAt) +
+           FormatGeneralDateTime(nextAttempt);
+}
+
 }  // namespace
 
 void MonitorCycle::Timer_Timer() {
@@ -23,7 +29,9 @@ void MonitorCycle::Timer_Timer() {
             return;
         if (!CallWhileLoaded(state_, seams_.DisplayStatus))
             return;
-        if (IsLost(ports_.dialer.ConnectionState()) && !HandleLostLine())
+        if (!IsLost(ports_.dialer.ConnectionState()))
+            LossNoticed = false;
+        else if (!HandleLostLine())
             return;
         if (!RunHostCheck())
             return;
@@ -41,10 +49,14 @@ bool MonitorCycle::HandleLostLine() {
     if (ReadSwitch(settings, "NetSend", 0) && !LossMessageSent) {
         const std::string destination =
             settings.GetSetting(section::Settings, "NetSendDestination");
-        Call(seams_.SendNetMessage, destination,
-             "Vellicord: Connection lost!\r\n" + std::string(texts::kNextAttemptAt) +
-                 FormatGeneralDateTime(state_.NextAttemptTime));
+        Call(seams_.SendNetMessage, destination, LossMessage(state_.NextAttemptTime));
         LossMessageSent = true;
+        if (state_.Unloaded)
+            return false;
+    }
+    if (!LossNoticed) {
+        Call(seams_.ConnectionLost, LossMessage(state_.NextAttemptTime));
+        LossNoticed = true;
         if (state_.Unloaded)
             return false;
     }
@@ -61,6 +73,7 @@ bool MonitorCycle::HandleLostLine() {
     controller_.ConnectRasEntry();
     AttemptAnnounced = false;
     LossMessageSent = false;
+    LossNoticed = false;
     return !state_.Unloaded;
 }
 

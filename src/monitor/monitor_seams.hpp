@@ -24,6 +24,10 @@ struct MonitorSeams {
     // Opens the configuration dialog `Admin`, modeless.
     std::function<void()> OpenConfiguration;
     std::function<void(const std::string& destination, const std::string& text)> SendNetMessage;
+    // Told of a lost line once per loss (and again after each re-dial that
+    // has not brought it back), whatever the settings, with the text of the
+    // network message.
+    std::function<void(const std::string& text)> ConnectionLost;
 };
 
 // Runs a seam when it is filled.

@@ -1,6 +1,7 @@
 #include "platform/curl_mail_transport.hpp"
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <ctime>
@@ -84,6 +85,17 @@ std::string Explain(CURLcode code, const char* errorBuffer, const std::string& l
     return OneLine(explanation);
 }
 
+// The message is settled by now, delivered or not. The clean-up would say
+// QUIT and wait up to two minutes for the reply, whatever the limit: a server
+// silent by then would keep the worker long past it and turn a delivered
+// message into one that found no answer. The connection just ends instead.
+void EndSession(CURL* handle) {
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    if (curl_easy_getinfo(handle, CURLINFO_ACTIVESOCKET, &socket) == CURLE_OK &&
+        socket != CURL_SOCKET_BAD)
+        ::shutdown(socket, SHUT_RDWR);
+}
+
 std::optional<std::string> Perform(const MailMessage& message, std::chrono::milliseconds limit) {
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(),
                                                                    &curl_easy_cleanup);
@@ -115,6 +127,7 @@ std::optional<std::string> Perform(const MailMessage& message, std::chrono::mill
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
 
     const CURLcode code = curl_easy_perform(handle);
+    EndSession(handle);
     if (code == CURLE_OK)
         return std::nullopt;
     return Explain(code, errorBuffer, lastReply);

@@ -14,15 +14,6 @@ constexpr const char* kNoAnswer = "NetworkManager does not answer on the system 
 
 }  // namespace
 
-QCommandLineOption DialerOption() {
-    return QCommandLineOption(
-        QStringLiteral("dialer"),
-        QStringLiteral("The line to dial and watch: networkmanager (its connection profiles), "
-                       "or simulated (a line that needs no network). Without it, NetworkManager "
-                       "when it answers on the system bus, else the simulated line."),
-        QStringLiteral("networkmanager|simulated"));
-}
-
 std::optional<DialerKind> ParseDialerKind(const std::string& value) {
     const auto name = QString::fromStdString(value);
     if (name.compare(QLatin1String("networkmanager"), Qt::CaseInsensitive) == 0)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QCommandLineOption>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -20,9 +19,6 @@ struct DialerChoice {
     DialerKind kind;
     std::string announcement;
 };
-
-// --dialer=networkmanager|simulated
-QCommandLineOption DialerOption();
 
 // The kind named by a --dialer value; nothing when the value names none.
 std::optional<DialerKind> ParseDialerKind(const std::string& value);

@@ -71,7 +71,10 @@ std::string DisplayName(const std::string& name) {
 }
 
 std::string Mailbox(const std::string& name, const std::string& address) {
-    const std::string angled = "<" + OneLine(address) + ">";
+    // Appended rather than "<" + ...: GCC 12 at -O3 warns falsely about the insert.
+    std::string angled = "<";
+    angled += OneLine(address);
+    angled += '>';
     return name.empty() ? angled : DisplayName(name) + " " + angled;
 }
 
@@ -125,7 +128,9 @@ std::string MakeMessageId(const std::string& from, std::time_t date) {
     char unique[40];
     std::snprintf(unique, sizeof unique, "%08x%08x.%lld", random(), random(),
                   static_cast<long long>(date));
-    return "<" + std::string(unique) + "@" + domain + ">";
+    std::string id = "<";
+    id.append(unique).append("@").append(domain).append(">");
+    return id;
 }
 
 std::string ComposeMailText(const MailMessage& message, std::time_t date,

@@ -3,15 +3,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <QDBusMessage>
 #include <QProcess>
 #include <QStringList>
 #include <QTimer>
-#include <QVariantMap>
 #include <algorithm>
 #include <cctype>
-
-#include "monitor/product_version.hpp"
 
 namespace vellicord {
 
@@ -49,28 +45,14 @@ bool IsThisComputerOrUser(const std::string& destination, const std::string& hos
 
 SystemNetMessenger::SystemNetMessenger(QDBusConnection bus, QString smbClient,
                                        std::chrono::milliseconds limit)
-    : bus_(std::move(bus)), smbClient_(std::move(smbClient)), limit_(limit) {}
+    : notification_(std::move(bus)), smbClient_(std::move(smbClient)), limit_(limit) {}
 
 void SystemNetMessenger::Send(const std::string& destination, const std::string& text) {
     const QString message = QString::fromStdString(text);
     if (IsThisComputerOrUser(destination, HostName(), UserName()))
-        Notify(message);
+        notification_.Show(message);
     else if (!destination.empty())
         SendOverSmb(QString::fromStdString(destination), message);
-}
-
-// The first line is the notification's summary, the rest its body.
-void SystemNetMessenger::Notify(const QString& text) {
-    QStringList lines = text.split(QStringLiteral("\r\n"));
-    const QString summary = lines.takeFirst();
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.Notifications"),
-        QStringLiteral("/org/freedesktop/Notifications"),
-        QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("Notify"));
-    call << QString::fromLatin1(kProductName) << 0u << QStringLiteral("network-offline") << summary
-         << lines.join(QLatin1Char('\n')) << QStringList() << QVariantMap()
-         << static_cast<qint32>(-1);
-    bus_.send(call);
 }
 
 void SystemNetMessenger::SendOverSmb(const QString& destination, const QString& text) {

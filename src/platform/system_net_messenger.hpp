@@ -6,6 +6,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/desktop_notification.hpp"
 #include "platform/ports/net_messenger.hpp"
 
 namespace vellicord {
@@ -33,10 +34,9 @@ class SystemNetMessenger : public NetMessenger {
     void Send(const std::string& destination, const std::string& text) override;
 
   private:
-    void Notify(const QString& text);
     void SendOverSmb(const QString& destination, const QString& text);
 
-    QDBusConnection bus_;
+    DesktopNotification notification_;
     QString smbClient_;
     std::chrono::milliseconds limit_;
     // Owns the clients still running, so that none outlives the messenger.

@@ -7,6 +7,10 @@
 
 namespace vellicord {
 
+namespace {
+constexpr std::string_view kUpdateFailed = "Dynamic DNS update failed!";
+}  // namespace
+
 DynamicDnsUpdater::DynamicDnsUpdater(Settings& settings, EventLog& log, Dialer& dialer,
                                      Resolver& resolver, PageFetcher& fetcher)
     : settings_(settings), log_(log), dialer_(dialer), resolver_(resolver), fetcher_(fetcher) {}
@@ -49,7 +53,7 @@ void DynamicDnsUpdater::UpdateEntry(int number, const std::string& host) {
         url = DynDnsUpdateUrl(settings_, Field("User", number), password, host, address);
     if (url.empty()) {
         // No service of ours: there is nowhere to send the update.
-        log_.Log("Dynamic DNS update failed!");
+        log_.Log(kUpdateFailed);
         return;
     }
     const std::string page = fetcher_.FetchPageText(url, UserAgent());
@@ -70,7 +74,7 @@ void DynamicDnsUpdater::ReportReply(int number, const std::string& address,
     }
     if (page.find("\r\n") == std::string::npos)
         log_.Log("Dynamic DNS: " + page);
-    log_.Log("Dynamic DNS update failed!");
+    log_.Log(kUpdateFailed);
 }
 
 }  // namespace vellicord

@@ -1,5 +1,7 @@
 #include "services/update_url.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "monitor/product_version.hpp"
@@ -68,6 +70,18 @@ std::string VersionPageUrl(Settings& settings) {
     const ServerUrl server =
         ReadServerUrl(settings, service_url::VersionPageKey, service_url::VersionPageDefault);
     return server.scheme + server.rest + "/vellicord/version.htm";
+}
+
+std::string ProductWebPageUrl(Settings& settings) {
+    std::string address = settings.GetSetting(section::Settings, service_url::ProductWebPageKey,
+                                              service_url::ProductWebPageDefault);
+    const auto separator = address.find("://");
+    std::string scheme = separator == std::string::npos ? "" : address.substr(0, separator + 3);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (scheme != "http://" && scheme != "https://")
+        return std::string(service_url::ProductWebPageDefault);
+    return address;
 }
 
 }  // namespace vellicord

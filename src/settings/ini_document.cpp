@@ -230,6 +230,17 @@ void IniDocument::Reindex() {
     }
 }
 
+std::vector<IniDocument::Entry> IniDocument::Entries() const {
+    std::vector<std::pair<std::size_t, const Address*>> reachable;
+    for (const auto& [address, index] : keys_)
+        reachable.emplace_back(index, &address);
+    std::sort(reachable.begin(), reachable.end());
+    std::vector<Entry> entries;
+    for (const auto& [index, address] : reachable)
+        entries.push_back({address->section, address->key, lines_[index].value});
+    return entries;
+}
+
 std::optional<std::string> IniDocument::Find(std::string_view section, std::string_view key) const {
     CheckName(section);
     CheckName(key);

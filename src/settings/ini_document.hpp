@@ -38,6 +38,15 @@ class IniDocument {
     static IniDocument Parse(std::string_view text);
     std::string Serialize() const;
 
+    struct Entry {
+        std::string section;  // as written in its header
+        std::string key;      // as written
+        std::string value;    // decoded
+    };
+
+    // Every key that Find can reach, in the order of the file.
+    std::vector<Entry> Entries() const;
+
     // Names that cannot be stored (see CheckName) raise RunTimeError 5.
     std::optional<std::string> Find(std::string_view section, std::string_view key) const;
     // Both return whether the text changed. Set adds a missing section at the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,12 @@ class Settings {
                              std::string_view value) = 0;
     // Removing a key that is not there is not an error.
     virtual void DeleteSetting(std::string_view section, std::string_view key) = 0;
+
+    // Runs `edits`, whose saves and deletes a store that can should keep
+    // together: written once, and all of them or, when `edits` raises, none.
+    // Reads inside `edits` see the edits made so far. A store that cannot
+    // group them simply runs `edits`.
+    virtual void SaveTogether(const std::function<void()>& edits) { edits(); }
 
     // A numeric default is handed back as its decimal text.
     std::string GetSetting(std::string_view section, std::string_view key, long long defaultValue) {

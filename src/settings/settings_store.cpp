@@ -28,13 +28,24 @@ void SettingsStore::Refresh() {
 
 std::string SettingsStore::GetSetting(std::string_view section, std::string_view key,
                                       std::string_view defaultValue) {
-    Refresh();
-    std::optional<std::string> value = document_.Find(section, key);
+    if (!pending_)
+        Refresh();
+    std::optional<std::string> value = (pending_ ? *pending_ : document_).Find(section, key);
     return value ? std::move(*value) : std::string(defaultValue);
+}
+
+std::vector<IniDocument::Entry> SettingsStore::Entries() {
+    if (!pending_)
+        Refresh();
+    return (pending_ ? *pending_ : document_).Entries();
 }
 
 template <typename Edit>
 void SettingsStore::Change(Edit&& edit) {
+    if (pending_) {
+        pendingChanged_ = edit(*pending_) || pendingChanged_;
+        return;
+    }
     Refresh();
     // The edit is made on a copy and kept only once the file holds it.
     IniDocument edited = document_;
@@ -52,6 +63,29 @@ void SettingsStore::SaveSetting(std::string_view section, std::string_view key,
 
 void SettingsStore::DeleteSetting(std::string_view section, std::string_view key) {
     Change([&](IniDocument& document) { return document.Delete(section, key); });
+}
+
+void SettingsStore::SaveTogether(const std::function<void()>& edits) {
+    if (pending_) {
+        edits();
+        return;
+    }
+    Refresh();
+    pending_ = document_;
+    pendingChanged_ = false;
+    try {
+        edits();
+    } catch (...) {
+        pending_.reset();
+        throw;
+    }
+    IniDocument edited = std::move(*pending_);
+    pending_.reset();
+    if (!pendingChanged_)
+        return;
+    files_.ReplaceAtomically(path_, edited.Serialize());
+    document_ = std::move(edited);
+    stamp_ = files_.Stamp(path_);
 }
 
 }  // namespace vellicord

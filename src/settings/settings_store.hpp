@@ -12,7 +12,8 @@ namespace vellicord {
 // The settings, kept in one INI file. The file is parsed again only when it
 // has changed since it was last read, so an edit made by a person or another
 // tool shows at the next read, and an unchanged file costs one look at its
-// stamp. Every change is written at once, atomically, over the whole file.
+// stamp. Every change is written at once, atomically, over the whole file;
+// the changes made inside SaveTogether are written as one.
 //
 // A file that cannot be read raises RunTimeError (75, naming the file and the
 // reason) and is never written over; a failed write raises and leaves both
@@ -27,6 +28,12 @@ class SettingsStore : public Settings {
     void SaveSetting(std::string_view section, std::string_view key,
                      std::string_view value) override;
     void DeleteSetting(std::string_view section, std::string_view key) override;
+    // The edits go to a copy of the document that is written once at the end;
+    // nothing is written when they raise. A nested call joins the outer one.
+    void SaveTogether(const std::function<void()>& edits) override;
+
+    // Every stored key with its value, in the order of the file.
+    std::vector<IniDocument::Entry> Entries();
 
     const std::string& Path() const { return path_; }
 
@@ -41,6 +48,9 @@ class SettingsStore : public Settings {
     IniDocument document_;
     bool loaded_ = false;
     std::optional<FileStamp> stamp_;  // of the text in document_; nothing for no file
+    // While SaveTogether runs: the edited copy, and whether anything changed.
+    std::optional<IniDocument> pending_;
+    bool pendingChanged_ = false;
 };
 
 }  // namespace vellicord

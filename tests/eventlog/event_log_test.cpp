@@ -102,6 +102,24 @@ TEST_F(EventLogTest, AnErrorInsideLogEndsTheProgramAndSilencesTheUnloadPath) {
     EXPECT_TRUE(log.Window().Lines().empty());
 }
 
+// The echo gets what a reader of the day file would want, also when nothing
+// goes to disk: logged lines, fatal errors, and the error that ends Log itself.
+TEST_F(EventLogTest, EchoesEveryLineWrittenOrNot) {
+    std::vector<std::string> echoed;
+    log.SetEcho([&](const std::string& line) { echoed.push_back(line); });
+    settings.Set("LogToDisk", "0");
+    log.Log("off disk");
+    settings.Set("LogToDisk", "1");
+    log.Log("on disk");
+    log.FatalError("Timer:13 Type mismatch");
+    settings.Set("LogToDisk", "maybe");
+    log.Log("unreadable switch");
+    EXPECT_EQ(echoed, (std::vector<std::string>{"10/12/26 (20:41:18) off disk",
+                                                "10/12/26 (20:41:18) on disk",
+                                                "10/12/26 (20:41:18) Timer:13 Type mismatch",
+                                                "10/12/26 (20:41:18) Log:13 Type mismatch"}));
+}
+
 TEST(Trap, TurnsAnyErrorIntoOneFatalLine) {
     struct Recorder {
         std::vector<std::string> lines;

@@ -1,43 +1,21 @@
 #include "platform/network_manager_dialer.hpp"
 
-#include "platform/dialer_choice.hpp"
-
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include <algorithm>
 #include <chrono>
-#include <climits>
-#include <cstdlib>
-#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "integration/network_manager_environment.hpp"
+#include "platform/dialer_choice.hpp"
+
 namespace vellicord {
 namespace {
 
 using namespace std::chrono_literals;
-
-// NetworkManager runs in the network namespace `nmt` (tests/integration/nm-testenv.sh).
-// The dialer reads the link's byte counters from /sys/class/net, as the program
-// does beside the system's NetworkManager, and that shows NetworkManager's
-// interfaces only from inside its namespace. So each test runs twice: the outer
-// run starts a fresh environment and runs the same test again inside `nmt`
-// (`ip netns exec` also mounts that namespace's /sys), where the body runs.
-constexpr const char* kInsideVariable = "VELLICORD_NMT_INSIDE";
-const std::string kEnvironment = "/tmp/vellicord-nm-testenv";
-const std::string kScript =
-    "NMT_DIR=" + kEnvironment + " " VELLICORD_SOURCE_DIR "/tests/integration/nm-testenv.sh";
-const std::string kBusAddress = "unix:path=" + kEnvironment + "/system_bus_socket";
-
-int Shell(const std::string& command) {
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // The dialer's events as they arrive, with the state each one saw.
 class EventRecord : public DialerEvents {
@@ -78,35 +56,8 @@ class EventRecord : public DialerEvents {
     const Dialer& dialer_;
 };
 
-class NetworkManagerDialerTest : public ::testing::Test {
+class NetworkManagerDialerTest : public testing::NetworkManagerEnvironmentTest {
   protected:
-    void SetUp() override {
-        if (Inside())
-            application_ = std::make_unique<QCoreApplication>(argc_, argv_);
-    }
-
-    static bool Inside() { return std::getenv(kInsideVariable) != nullptr; }
-
-    // Runs `body` inside the namespace beside a fresh NetworkManager.
-    void InNamespace(const std::function<void()>& body) {
-        if (Inside()) {
-            body();
-            return;
-        }
-        const std::string missing = Missing();
-        if (!missing.empty()) {
-            if (std::getenv("CI") != nullptr && std::string(std::getenv("CI")) == "true")
-                FAIL() << "cannot run the NetworkManager tests: " << missing;
-            GTEST_SKIP() << "needs " << missing;
-        }
-        ASSERT_EQ(Shell(kScript + " start > /dev/null"), 0) << "the test environment did not start";
-        const int result = RunInside();
-        if (result != 0)
-            Shell("tail -n 40 " + kEnvironment + "/logs/nm.log");
-        Shell(kScript + " stop");
-        ASSERT_EQ(result, 0) << "the test failed inside the namespace (see above)";
-    }
-
     // Makes a dialer on the test bus and records its events.
     void MakeDialer(NetworkManagerLimits limits = {}) {
         dialer_ = std::make_unique<NetworkManagerDialer>(QDBusConnection::systemBus(), limits);
@@ -128,23 +79,6 @@ class NetworkManagerDialerTest : public ::testing::Test {
         record_->insideCall = false;
     }
 
-    // Runs the event loop until `done` holds or the limit runs out.
-    static bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-        QDeadlineTimer deadline(limit);
-        while (!done()) {
-            if (deadline.hasExpired())
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
-                                            50);
-        }
-        return true;
-    }
-
-    // Lets events that should not come have their chance to come.
-    static void Settle(std::chrono::milliseconds time = 1500ms) {
-        WaitFor([] { return false; }, time);
-    }
-
     void ConnectLinkOk() {
         ASSERT_EQ(Dial("link-ok"), 0);
         ASSERT_TRUE(WaitFor([&] { return record_->Outcomes() > 0; }));
@@ -153,35 +87,6 @@ class NetworkManagerDialerTest : public ::testing::Test {
 
     std::unique_ptr<NetworkManagerDialer> dialer_;
     std::unique_ptr<EventRecord> record_;
-
-  private:
-    static std::string Missing() {
-        if (geteuid() != 0)
-            return "root (network namespaces and a private NetworkManager)";
-        for (const char* tool :
-             {"NetworkManager", "nmcli", "dbus-daemon", "dbus-send", "ip", "unshare", "ping"}) {
-            if (Shell(std::string("command -v ") + tool + " > /dev/null 2>&1") != 0)
-                return std::string("the program ") + tool +
-                       " (scripts/install-deps.sh --test installs it)";
-        }
-        return {};
-    }
-
-    static int RunInside() {
-        char self[PATH_MAX] = {};
-        const auto length = readlink("/proc/self/exe", self, sizeof self - 1);
-        if (length <= 0)
-            return -1;
-        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        return Shell(std::string("ip netns exec nmt env ") + kInsideVariable +
-                     "=1 DBUS_SYSTEM_BUS_ADDRESS=" + kBusAddress + " '" + self +
-                     "' --gtest_filter=" + test->test_suite_name() + "." + test->name());
-    }
-
-    int argc_ = 1;
-    char name_[24] = "network_manager_dialer";
-    char* argv_[1] = {name_};
-    std::unique_ptr<QCoreApplication> application_;
 };
 
 TEST_F(NetworkManagerDialerTest, PhoneBookListsTheProfilesAndFollowsChanges) {
@@ -312,7 +217,7 @@ TEST_F(NetworkManagerDialerTest, ADroppedPeerLinkGivesDisconnectThenNoConnection
         MakeDialer();
         ConnectLinkOk();
         const auto start = std::chrono::steady_clock::now();
-        ASSERT_EQ(Shell("ip -n nmt-peer link set veth0p down"), 0);
+        ASSERT_EQ(Shell("ip -n " + PeerNamespace() + " link set veth0p down"), 0);
         ASSERT_TRUE(WaitFor([&] { return record_->Count("Disconnect") > 0; }, 20s));
         const auto lost = std::chrono::steady_clock::now() - start;
         std::cout << "[ figure   ] peer link down to Disconnect: "
@@ -329,7 +234,7 @@ TEST_F(NetworkManagerDialerTest, StoppingNetworkManagerWhileConnectedGivesDiscon
         MakeDialer();
         ConnectLinkOk();
         EXPECT_TRUE(NetworkManagerAnswers());
-        ASSERT_EQ(Shell(kScript + " stop-nm"), 0);
+        ASSERT_EQ(Shell(Script() + " stop-nm"), 0);
         EXPECT_FALSE(NetworkManagerAnswers());
         ASSERT_TRUE(WaitFor([&] { return record_->Count("Disconnect") > 0; }));
         EXPECT_EQ(dialer_->ConnectionState(), connection_state::NoConnection);
@@ -343,7 +248,7 @@ TEST_F(NetworkManagerDialerTest, StoppingNetworkManagerWhileDiallingGivesConnect
     InNamespace([&] {
         MakeDialer();
         ASSERT_EQ(Dial("link-dhcpfail"), 0);
-        ASSERT_EQ(Shell(kScript + " stop-nm"), 0);
+        ASSERT_EQ(Shell(Script() + " stop-nm"), 0);
         ASSERT_TRUE(WaitFor([&] { return record_->Outcomes() > 0; }));
         Settle(500ms);
         EXPECT_EQ(record_->names, std::vector<std::string>{"ConnectFailed"});

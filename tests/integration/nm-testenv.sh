@@ -2,13 +2,17 @@
 # A real NetworkManager for the dialer's integration tests: it runs inside a
 # throw-away network namespace `nmt` on its own D-Bus system bus, with a peer
 # namespace `nmt-peer` at the other end of the veth links, and the test profiles.
+# NMT_NS names the namespace instead (the peer's gets "-peer"), and NMT_DIR the
+# folder, so that test runs on one machine keep out of each other's way.
 #
-# usage: nm-testenv.sh start | stop | stop-nm        (root; Debian 12 packages
+# usage: nm-testenv.sh start | stop | stop-nm | kill-nm | start-nm   (root; Debian 12 packages
 #        network-manager, dbus and iproute2, installed by scripts/install-deps.sh --test)
-#   start    stops any left-over environment, then starts a fresh one and prints
-#            the bus address the tests must use
-#   stop-nm  stops NetworkManager only (the bus and the namespaces stay)
-#   stop     stops everything and removes the namespaces and NMT_DIR
+#   start     stops any left-over environment, then starts a fresh one and prints
+#             the bus address the tests must use
+#   stop-nm   stops NetworkManager only (the bus and the namespaces stay)
+#   kill-nm   the same with SIGKILL, as if it crashed: it cleans nothing up
+#   start-nm  starts NetworkManager again after stop-nm, with the same profiles
+#   stop      stops everything and removes the namespaces and NMT_DIR
 #
 # Profiles (autoconnect off, so only the program under test dials):
 #   link-ok        veth0, 10.99.1.2/24, peer 10.99.1.1: activates in a few ms
@@ -18,7 +22,8 @@
 #   link-nocarrier veth1 whose peer stays down
 set -euo pipefail
 W=${NMT_DIR:-/tmp/vellicord-nm-testenv}
-NS=nmt NSPEER=nmt-peer
+NS=${NMT_NS:-nmt}
+NSPEER=$NS-peer
 export DBUS_SYSTEM_BUS_ADDRESS=unix:path=$W/system_bus_socket
 
 running() {  # pid; a zombie waiting for its reaper counts as gone
@@ -36,6 +41,14 @@ stop_process() {  # pid file
     rm -f "$1"
 }
 
+kill_process() {  # pid file
+    local p
+    p=$(cat "$1" 2>/dev/null) || return 0
+    kill -9 "$p" 2>/dev/null || true
+    for _ in $(seq 100); do running "$p" || break; sleep 0.02; done
+    rm -f "$1"
+}
+
 stop_all() {
     stop_process "$W/nm.pid"
     stop_process "$W/dbus.pid"
@@ -49,6 +62,14 @@ nm_answers() {
         --dest=org.freedesktop.NetworkManager /org/freedesktop/NetworkManager \
         org.freedesktop.DBus.Properties.Get \
         string:org.freedesktop.NetworkManager string:Startup >/dev/null 2>&1
+}
+
+launch_nm() {
+    setsid ip netns exec $NS unshare --mount --uts --propagation private "$W/run_nm.sh" \
+        >> "$W/logs/nm.log" 2>&1 < /dev/null &
+    echo $! > "$W/nm.pid"
+    for _ in $(seq 200); do nm_answers && break; sleep 0.05; done
+    nm_answers || { echo "NetworkManager did not start; see $W/logs/nm.log" >&2; exit 1; }
 }
 
 start_all() {
@@ -110,11 +131,7 @@ exec NetworkManager --no-daemon --debug --config=$W/nm/NetworkManager.conf \
   --state-file=$W/nm/varlib/NetworkManager.state --pid-file=/run/NetworkManager/NetworkManager.pid
 EOF
     chmod +x "$W/run_nm.sh"
-    setsid ip netns exec $NS unshare --mount --uts --propagation private "$W/run_nm.sh" \
-        > "$W/logs/nm.log" 2>&1 < /dev/null &
-    echo $! > "$W/nm.pid"
-    for _ in $(seq 200); do nm_answers && break; sleep 0.05; done
-    nm_answers || { echo "NetworkManager did not start; see $W/logs/nm.log" >&2; exit 1; }
+    launch_nm
 
     add() {
         nmcli con add type ethernet con-name "$1" ifname "$2" connection.autoconnect no \
@@ -138,6 +155,8 @@ EOF
 case "${1:-}" in
 start) start_all ;;
 stop-nm) stop_process "$W/nm.pid" ;;
+kill-nm) kill_process "$W/nm.pid" ;;
+start-nm) launch_nm ;;
 stop) stop_all ;;
-*) echo "usage: $0 start | stop | stop-nm" >&2; exit 2 ;;
+*) echo "usage: $0 start | stop | stop-nm | kill-nm | start-nm" >&2; exit 2 ;;
 esac

@@ -97,6 +97,35 @@ TEST_F(MonitorCycleTest, ALineThatComesBackByItselfKeepsTheFlagsForTheNextLoss) 
     EXPECT_EQ(Lines().size(), 1u);
 }
 
+// Unlike the network message, the notice needs no setting and comes again
+// for a loss after the line was seen up.
+TEST_F(MonitorCycleTest, EveryLossIsNoticedOnceWithTheNetworkMessagesText) {
+    std::vector<std::string> notices;
+    vellicord.Seams().ConnectionLost = [&](const std::string& text) { notices.push_back(text); };
+    settings.Set("KeepConnected", "1");
+    StartLost();
+    vellicord.State().NextAttemptTime = AddMinutes(clock.Now(), 5);
+    const std::string first = "Vellicord: Connection lost!\r\nNext connection attempt at " +
+                              FormatGeneralDateTime(vellicord.State().NextAttemptTime);
+    Tick();
+    Tick();
+    dialer.state = connection_state::Connected;
+    Tick();
+    dialer.state = connection_state::Disconnected;
+    Tick();
+    EXPECT_THAT(notices, ElementsAre(first, first));
+
+    clock.Set(vellicord.State().NextAttemptTime);
+    Tick();  // the re-dial
+    dialer.dialResult = 1;
+    vellicord.State().NextAttemptTime = AddMinutes(clock.Now(), 1);
+    Tick();
+    ASSERT_EQ(notices.size(), 3u);
+    EXPECT_EQ(notices[2], "Vellicord: Connection lost!\r\nNext connection attempt at " +
+                              FormatGeneralDateTime(vellicord.State().NextAttemptTime));
+    EXPECT_THAT(netMessages, IsEmpty());
+}
+
 TEST_F(MonitorCycleTest, WithKeepConnectedOffTheLineIsNeverReDialled) {
     StartLost();
     for (int i = 0; i < 3; ++i)

@@ -100,5 +100,20 @@ TEST(PageText, ChoosesByContentType) {
         EXPECT_EQ(PageText(body, type), text) << body << " as " << type;
 }
 
+// A server's reply ends up in the log file, the log window and the mail: the
+// control characters that no browser shows (a terminal would obey them) are
+// left out; tabs and line ends stay.
+TEST(PageText, LeavesOutControlCharactersThatABrowserDoesNotShow) {
+    using namespace std::string_literals;
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"good \x1b[2J\x1b]0;owned\x07 10.0.0.2", "text/plain", "good [2J]0;owned 10.0.0.2"},
+        {"bad\0auth\x7f\x01\tx\r\ny"s, "text/plain", "badauth\tx\r\ny"},
+        {"<p>good \x1b[31m1.2.3.4 \x08</p>", "text/html", "good [31m1.2.3.4"},
+        {"good \x07\r\n", "text/plain", "good"},
+    };
+    for (const auto& [body, type, text] : cases)
+        EXPECT_EQ(PageText(body, type), text) << body << " as " << type;
+}
+
 }  // namespace
 }  // namespace vellicord

@@ -44,8 +44,9 @@ long GenerationOf(const std::string& value, int key) {
     return generation;
 }
 
-// Saves generation after generation of every key until it is killed.
-[[noreturn]] void Writer(const std::string& path) {
+// Saves generation after generation of every key until it is killed, and
+// tells `progress` of each generation it completed.
+[[noreturn]] void Writer(const std::string& path, int progress) {
     PosixFileSystem files;
     SettingsStore store(files, path);
     long generation = 0;
@@ -57,6 +58,8 @@ long GenerationOf(const std::string& value, int key) {
         ++generation;
         for (int key = 0; key < kKeys; ++key)
             store.SaveSetting(section::Settings, KeyName(key), ValueOf(generation, key));
+        const char done = 1;
+        [[maybe_unused]] const auto written = ::write(progress, &done, 1);
     }
 }
 
@@ -80,14 +83,23 @@ TEST(SettingsCrash, AKilledWriterLeavesEveryKeyWholeOldOrNew) {
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<long> moment(0, longest.count());
     std::vector<long> seen(kKeys, 0);
-    int roundsWithProgress = 0;
     for (int round = 0; round < kKills; ++round) {
+        int progress[2];
+        ASSERT_EQ(::pipe(progress), 0);
         const pid_t writer = ::fork();
         ASSERT_GE(writer, 0);
         if (writer == 0)
-            Writer(path);
+            Writer(path, progress[1]);
+        ::close(progress[1]);
+        // A kill before the first whole generation would prove nothing, however
+        // slowly a loaded machine lets the writer start; the kill then lands at
+        // a random moment of the saves that follow.
+        char done = 0;
+        ASSERT_EQ(::read(progress[0], &done, 1), 1)
+            << "the writer saved nothing in round " << round;
         std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
         ::kill(writer, SIGKILL);
+        ::close(progress[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(writer, &status, 0), writer);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself in round " << round;
@@ -95,24 +107,21 @@ TEST(SettingsCrash, AKilledWriterLeavesEveryKeyWholeOldOrNew) {
         const std::string text = files.ReadAll(path);
         const IniDocument document = IniDocument::Parse(text);
         IniDocument rewritten;
-        bool progress = false;
+        bool advanced = false;
         for (int key = 0; key < kKeys; ++key) {
             const auto value = document.Find(section::Settings, KeyName(key));
             ASSERT_TRUE(value) << KeyName(key) << " vanished in round " << round;
             const long generation = GenerationOf(*value, key);
             ASSERT_GE(generation, seen[key])
                 << KeyName(key) << " is broken or went back in round " << round;
-            progress = progress || generation > seen[key];
+            advanced = advanced || generation > seen[key];
             seen[key] = generation;
             rewritten.Set(section::Settings, KeyName(key), *value);
         }
         ASSERT_EQ(text, rewritten.Serialize()) << "stray text in the file in round " << round;
-        roundsWithProgress += progress;
+        ASSERT_TRUE(advanced) << "no key moved on in round " << round;
     }
-    // A kill before the first save proves nothing; most rounds must have saved.
-    EXPECT_GT(roundsWithProgress, kKills / 4);
-    std::printf("%d of %d kills came after a save; one save took %lld us\n", roundsWithProgress,
-                kKills,
+    std::printf("%d kills; one save took %lld us\n", kKills,
                 static_cast<long long>(
                     std::chrono::duration_cast<std::chrono::microseconds>(perSave).count()));
 }

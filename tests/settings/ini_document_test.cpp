@@ -138,6 +138,19 @@ TEST(IniDocument, NamesMatchWithoutRegardToCaseAndKeepTheirFirstCase) {
     EXPECT_EQ(document.Serialize(), "[Settings]\nDNSRebootOn=4\n\n[smtp]\nSMTPTo1=c@d\n");
 }
 
+// Only what Find reaches is listed: a repeated key counts once, keys outside
+// a well-formed section not at all.
+TEST(IniDocument, ListsTheReachableKeysInFileOrder) {
+    const IniDocument document = IniDocument::Parse(
+        "Loose=0\n[SMTP]\nSMTPTo1=a@b\n[Settings]\nB=\\x0A\nA=2\nb=3\n[bad\nC=4\n[smtp]\nSMTPFrom1="
+        "c\n");
+    std::vector<std::string> listed;
+    for (const IniDocument::Entry& entry : document.Entries())
+        listed.push_back(entry.section + "/" + entry.key + "=" + entry.value);
+    EXPECT_EQ(listed, (std::vector<std::string>{"SMTP/SMTPTo1=a@b", "Settings/B=\n", "Settings/A=2",
+                                                "smtp/SMTPFrom1=c"}));
+}
+
 TEST(IniDocument, EmptyValueIsDistinctFromMissingKey) {
     IniDocument document;
     EXPECT_EQ(document.Find("S", "K"), std::nullopt);

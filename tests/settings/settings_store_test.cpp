@@ -160,5 +160,51 @@ TEST_F(SettingsStoreTest, EveryByteValueSurvivesAFreshStore) {
     EXPECT_EQ(fresh.GetSetting(section::DynamicDNS, "Host1"), " example.org ");
 }
 
+TEST_F(SettingsStoreTest, EditsSavedTogetherAreWrittenOnce) {
+    store.SaveSetting(section::SMTP, "SMTPTo1", "old@example.org");
+    files.writes = 0;
+
+    store.SaveTogether([&] {
+        store.DeleteSetting(section::SMTP, "SMTPTo1");
+        EXPECT_EQ(store.GetSetting(section::SMTP, "SMTPTo1", "gone"), "gone");
+        store.SaveTogether([&] { store.SaveSetting(section::Settings, "FirstRun", "0"); });
+        for (int key = 0; key < 40; ++key)
+            store.SaveSetting(section::Settings, "Key" + std::to_string(key), "1");
+        EXPECT_EQ(files.writes, 0) << "written before the end";
+    });
+
+    EXPECT_EQ(files.writes, 1);
+    SettingsStore fresh(files, kPath);
+    EXPECT_EQ(fresh.GetSetting(section::Settings, "FirstRun"), "0");
+    EXPECT_EQ(fresh.GetSetting(section::Settings, "Key39"), "1");
+    EXPECT_EQ(fresh.GetSetting(section::SMTP, "SMTPTo1", "gone"), "gone");
+
+    store.SaveTogether([&] { store.SaveSetting(section::Settings, "FirstRun", "0"); });
+    EXPECT_EQ(files.writes, 1) << "nothing changed, yet the file was written";
+}
+
+TEST_F(SettingsStoreTest, EditsSavedTogetherAreAllOrNothing) {
+    store.SaveSetting(section::Settings, "KeepLogs", "5");
+    const std::string before = files.Text();
+    const auto edits = [&] {
+        store.SaveSetting(section::Settings, "KeepLogs", "9");
+        store.SaveSetting(section::Settings, "LogToDisk", "0");
+    };
+
+    EXPECT_EQ(ErrorOf([&] {
+                  store.SaveTogether([&] {
+                      edits();
+                      store.SaveSetting(section::Settings, "Bad=Key", "1");
+                  });
+              }),
+              5);
+    files.BreakWrites();
+    EXPECT_EQ(ErrorOf([&] { store.SaveTogether(edits); }), 75);
+
+    EXPECT_EQ(files.Text(), before);
+    EXPECT_EQ(store.GetSetting(section::Settings, "KeepLogs"), "5");
+    EXPECT_EQ(store.GetSetting(section::Settings, "LogToDisk", "none"), "none");
+}
+
 }  // namespace
 }  // namespace vellicord

@@ -1,0 +1,68 @@
+#include "app/desktop/desktop_application.hpp"
+
+#include <QDBusConnection>
+#include <cstdio>
+
+#include "monitor/product_version.hpp"
+#include "platform/ports/run_time_error.hpp"
+#include "platform/single_instance_lock.hpp"
+#include "platform/widgets/picture_icon.hpp"
+#include "settings/dialog/qt_file_picker.hpp"
+
+namespace vellicord {
+
+DesktopApplication::DesktopApplication(const XdgPaths& paths, SingleInstance& instance,
+                                       DialerKind dialerKind)
+    : basics_(paths, dialerKind),
+      dialerKind_(dialerKind),
+      window_(basics_.log.Window(), tray_, basics_.clock, PictureIcon),
+      autostart_(XdgAutostart::DefaultConfigHome(), XdgAutostart::RunningProgramPath()),
+      program_(basics_, {window_, window_, tray_, messageBox_}, autostart_, instance),
+      lossNotice_(QDBusConnection::sessionBus()),
+      quitRequests_([this] { program_.Form().Unload(UnloadMode::AppWindows); }) {
+    window_.SetForm(&program_.Form());
+    MonitorSeams& seams = program_.Form().Seams();
+    seams.OpenConfiguration = [this] { OpenConfiguration(); };
+    seams.ConnectionLost = [this](const std::string& text) {
+        lossNotice_.Show(QString::fromStdString(text));
+    };
+}
+
+DesktopApplication::~DesktopApplication() {
+    // A dialog still open as the program ends goes first: it refers to the form.
+    delete configuration_.data();
+    window_.SetForm(nullptr);
+}
+
+void DesktopApplication::OpenConfiguration() {
+    if (configuration_) {
+        configuration_->activateWindow();
+        return;
+    }
+    configuration_ =
+        new Admin({basics_.settings, MakeDialer(dialerKind_), messageBox_, program_.DocumentShell(),
+                   program_.HostReachability(), basics_.files, basics_.log.Folder(),
+                   std::make_unique<QtFilePicker>(), ProductCaption(),
+                   [this] { program_.Form().Initialize(false); }});
+    configuration_->Form_Load();
+}
+
+int RunDesktopApplication(std::optional<DialerKind> requestedDialer) {
+    try {
+        const XdgPaths paths(SystemEnvironment());
+        SingleInstanceLock instance(SingleInstanceLock::DefaultFolder(paths.LogFolder()));
+        // A second instance leaves at once, silently, before it touches anything.
+        if (!instance.Claim())
+            return 0;
+        DialerChoice choice = ChooseDialer(requestedDialer, [] { return NetworkManagerAnswers(); });
+        if (!choice.announcement.empty())
+            std::fprintf(stderr, "%s\n", choice.announcement.c_str());
+        DesktopApplication program(paths, instance, choice.kind);
+        return program.Run(choice.announcement);
+    } catch (const RunTimeError& error) {
+        std::fprintf(stderr, "%s: %s\n", kProductName, error.Description().c_str());
+        return 1;
+    }
+}
+
+}  // namespace vellicord

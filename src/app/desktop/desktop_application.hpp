@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPointer>
+#include <optional>
+#include <string>
+
+#include "app/monitor_program.hpp"
+#include "app/quit_requests.hpp"
+#include "monitor/ui/main_window.hpp"
+#include "platform/desktop_notification.hpp"
+#include "platform/widgets/qt_message_box.hpp"
+#include "platform/widgets/qt_notify_icon_shell.hpp"
+#include "platform/xdg_autostart.hpp"
+#include "settings/dialog/admin.hpp"
+
+namespace vellicord {
+
+// The desktop program: the monitor with the main window, the tray icon, the
+// configuration dialog, and a desktop notification on every lost line.
+// Members are declared so that each outlives whatever refers to it.
+class DesktopApplication {
+  public:
+    // `instance` has been claimed already.
+    DesktopApplication(const XdgPaths& paths, SingleInstance& instance, DialerKind dialerKind);
+    ~DesktopApplication();
+    DesktopApplication(const DesktopApplication&) = delete;
+    DesktopApplication& operator=(const DesktopApplication&) = delete;
+
+    int Run(const std::string& announcement) { return program_.Run(announcement); }
+
+  private:
+    // The configuration dialog, modeless; one at a time.
+    void OpenConfiguration();
+
+    ProgramBasics basics_;
+    DialerKind dialerKind_;
+    QtNotifyIconShell trayShell_;
+    TrayArea tray_{trayShell_, TrayArea::DefaultRandomSource()};
+    MainWindow window_;
+    QtMessageBox messageBox_{window_};
+    XdgAutostart autostart_;
+    MonitorProgram program_;
+    DesktopNotification lossNotice_;
+
+    QPointer<Admin> configuration_;
+    QuitRequests quitRequests_;
+};
+
+// The desktop program after its command line, on a QApplication that the
+// caller has made: one instance per user, the dialer asked for (or the one
+// that answers), then the monitor.
+int RunDesktopApplication(std::optional<DialerKind> requestedDialer);
+
+}  // namespace vellicord

@@ -1,0 +1,13 @@
+#include "app/event_loop_application.hpp"
+
+#include <QCoreApplication>
+
+namespace vellicord {
+
+// Not quit(): that asks every window to close first, and the main window's
+// close box only hides it, which would cancel the quit.
+void EventLoopApplication::Quit() {
+    QCoreApplication::exit(0);
+}
+
+}  // namespace vellicord

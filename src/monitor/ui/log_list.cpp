@@ -1,0 +1,28 @@
+#include "monitor/ui/log_list.hpp"
+
+namespace vellicord {
+
+LogList::LogList(LogWindow& model, QWidget* parent) : QListWidget(parent), model_(model) {
+    setObjectName(QStringLiteral("LogViewer"));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    for (const auto& line : model_.Lines())
+        Append(line);
+    model_.SetObserver(
+        {[this] { delete takeItem(0); }, [this](const std::string& line) { Append(line); }});
+}
+
+LogList::~LogList() {
+    model_.SetObserver({});
+}
+
+// The list's design size: 8055 x 2790 twips at 15 twips a pixel.
+QSize LogList::sizeHint() const {
+    return {537, 186};
+}
+
+void LogList::Append(const std::string& line) {
+    addItem(QString::fromStdString(line));
+    scrollToBottom();
+}
+
+}  // namespace vellicord

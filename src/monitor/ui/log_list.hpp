@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QListWidget>
+
+#include "eventlog/log_window.hpp"
+
+namespace vellicord {
+
+// `LogViewer`: the log window's lines as a list, kept in step with the
+// event log's model for as long as the list lives.
+class LogList : public QListWidget {
+    Q_OBJECT
+
+  public:
+    explicit LogList(LogWindow& model, QWidget* parent = nullptr);
+    ~LogList() override;
+
+    QSize sizeHint() const override;
+
+  private:
+    void Append(const std::string& line);
+
+    LogWindow& model_;
+};
+
+}  // namespace vellicord

@@ -1,0 +1,174 @@
+#include "monitor/ui/main_window.hpp"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QStatusBar>
+
+#include "monitor/ui/clock_panel.hpp"
+#include "monitor/ui/log_list.hpp"
+#include "platform/ports/run_time_error.hpp"
+
+namespace vellicord {
+namespace {
+
+IconPicture PictureOf(LineIcon icon) {
+    return icon == LineIcon::Up ? IconPicture::LineUp : IconPicture::LineDown;
+}
+
+QLabel* Panel(QLabel* label, int number) {
+    label->setObjectName(QStringLiteral("Panel%1").arg(number));
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    return label;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(LogWindow& logWindow, TrayArea& tray, const Clock& clock, IconSource icons,
+                       QWidget* parent)
+    : QMainWindow(parent), tray_(tray), icons_(std::move(icons)) {
+    setObjectName(QStringLiteral("Vellicord"));
+    setCentralWidget(new LogList(logWindow, this));
+    BuildMenu();
+    BuildStatusBar(clock);
+    setWindowState(Qt::WindowMinimized);
+    tray_.SetEvents(this);
+}
+
+MainWindow::~MainWindow() {
+    tray_.SetEvents(nullptr);
+}
+
+void MainWindow::BuildMenu() {
+    QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
+    options->setObjectName(QStringLiteral("Options"));
+    paused_ = AddCommand(options, "Paused", QKeySequence(Qt::CTRL | Qt::Key_P), nullptr);
+    paused_->setCheckable(true);
+    connect(paused_, &QAction::triggered, this, &MainWindow::PausedTriggered);
+    AddCommand(options, "Configure", QKeySequence(Qt::CTRL | Qt::Key_C),
+               &Vellicord::Configure_Click);
+    AddCommand(options, "Hide", QKeySequence(Qt::CTRL | Qt::Key_H), &Vellicord::Hide_Click);
+    AddCommand(options, "Shutdown", QKeySequence(Qt::CTRL | Qt::Key_S), &Vellicord::Shutdown_Click);
+}
+
+// The shortcuts work only while this window is the active one, so Ctrl+C and
+// Ctrl+S in any other window (the configuration dialog) keep their usual meaning.
+QAction* MainWindow::AddCommand(QMenu* options, const char* name, const QKeySequence& shortcut,
+                                void (Vellicord::*click)()) {
+    QAction* action = options->addAction(QString::fromLatin1(name));
+    action->setObjectName(QString::fromLatin1(name));
+    action->setShortcut(shortcut);
+    action->setShortcutContext(Qt::WindowShortcut);
+    if (click != nullptr) {
+        connect(action, &QAction::triggered, this, [this, click] {
+            if (form_ != nullptr)
+                (form_->*click)();
+        });
+    }
+    return action;
+}
+
+void MainWindow::BuildStatusBar(const Clock& clock) {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    for (int index = 0; index < kTextPanels; ++index) {
+        panels_[index] = Panel(new QLabel(bar), index + 1);
+        bar->addWidget(panels_[index], index == 0 ? 1 : 0);
+    }
+    bar->addPermanentWidget(Panel(new ClockPanel(clock, bar), kTextPanels + 1));
+}
+
+// Qt has already toggled the mark; the form decides from the mark as it was.
+void MainWindow::PausedTriggered() {
+    paused_->setChecked(!paused_->isChecked());
+    if (form_ != nullptr)
+        form_->Paused_Click();
+}
+
+void MainWindow::SetCaption(const std::string& caption) {
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+WindowState MainWindow::GetWindowState() const {
+    return windowState().testFlag(Qt::WindowMinimized) ? WindowState::Minimized
+                                                       : WindowState::Normal;
+}
+
+// Qt reports the change through changeEvent before setWindowState returns.
+void MainWindow::SetWindowState(WindowState state) {
+    setWindowState(state == WindowState::Minimized ? Qt::WindowMinimized : Qt::WindowNoState);
+}
+
+void MainWindow::SetVisible(bool visible) {
+    if (!visible) {
+        hide();
+        return;
+    }
+    show();
+    activateWindow();
+}
+
+// A tool window stays out of the task bar and the task switcher.
+void MainWindow::HideFromTaskList() {
+    setWindowFlag(Qt::Tool, true);
+}
+
+bool MainWindow::PausedChecked() const {
+    return paused_->isChecked();
+}
+
+void MainWindow::SetPausedChecked(bool checked) {
+    paused_->setChecked(checked);
+}
+
+void MainWindow::SetWindowIcon(LineIcon icon) {
+    SetWindowIcon(PictureOf(icon));
+}
+
+void MainWindow::SetTrayIcon(LineIcon icon) {
+    tray_.SetIcon(PictureOf(icon));
+}
+
+void MainWindow::SetTrayVisible(bool visible) {
+    tray_.SetVisible(visible);
+}
+
+// The status display sets the icon on every tick; only a change is drawn.
+void MainWindow::SetWindowIcon(IconPicture picture) {
+    if (picture == windowPicture_)
+        return;
+    windowPicture_ = picture;
+    setWindowIcon(icons_(picture));
+}
+
+void MainWindow::SetPanelText(int index, const std::string& text) {
+    if (index < 1 || index > kTextPanels)
+        throw RunTimeError(ErrorNumber::InvalidProcedureCall);
+    QLabel* panel = panels_[index - 1];
+    const QString shown = QString::fromStdString(text);
+    if (panel->text() != shown)
+        panel->setText(shown);
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && form_ != nullptr)
+        form_->Form_Resize();
+}
+
+// The close box only puts the window away; the form decides.
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (form_ == nullptr) {
+        QMainWindow::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    form_->Unload(UnloadMode::FormControlMenu);
+}
+
+void MainWindow::DblClick() {
+    if (form_ != nullptr)
+        form_->TrayArea1_DblClick();
+}
+
+}  // namespace vellicord

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QAction>
+#include <QIcon>
+#include <QMainWindow>
+#include <array>
+#include <functional>
+
+#include "eventlog/log_window.hpp"
+#include "monitor/vellicord.hpp"
+#include "platform/ports/clock.hpp"
+#include "platform/ports/icon_picture.hpp"
+#include "platform/ports/main_window_view.hpp"
+#include "platform/ports/status_view.hpp"
+#include "tray/tray_area.hpp"
+
+class QLabel;
+class QMenu;
+
+namespace vellicord {
+
+// The icon drawn for a picture; the program hands it in, so the window needs
+// no adapter.
+using IconSource = std::function<QIcon(IconPicture)>;
+
+// The main window: the log window above, the status bar below, the menu
+// "Options", and the tray icon through the tray control. It is created
+// minimised and hidden. What the user does reaches the form given to
+// SetForm; until one is given the window does nothing on its own.
+class MainWindow : public QMainWindow,
+                   public MainWindowView,
+                   public StatusView,
+                   private TrayAreaEvents {
+    Q_OBJECT
+
+  public:
+    MainWindow(LogWindow& logWindow, TrayArea& tray, const Clock& clock, IconSource icons,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    void SetForm(Vellicord* form) { form_ = form; }
+
+    // MainWindowView
+    void SetCaption(const std::string& caption) override;
+    WindowState GetWindowState() const override;
+    void SetWindowState(WindowState state) override;
+    bool Visible() const override { return isVisible(); }
+    void SetVisible(bool visible) override;
+    void HideFromTaskList() override;
+    bool PausedChecked() const override;
+    void SetPausedChecked(bool checked) override;
+    void SetWindowIcon(LineIcon icon) override;
+    void SetTrayIcon(LineIcon icon) override;
+    void SetTrayVisible(bool visible) override;
+
+    // StatusView
+    void SetWindowIcon(IconPicture picture) override;
+    void SetPanelText(int index, const std::string& text) override;
+
+  protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildMenu();
+    void BuildStatusBar(const Clock& clock);
+    QAction* AddCommand(QMenu* options, const char* name, const QKeySequence& shortcut,
+                        void (Vellicord::*click)());
+    void PausedTriggered();
+    void DblClick() override;
+
+    TrayArea& tray_;
+    IconSource icons_;
+    Vellicord* form_ = nullptr;
+    QAction* paused_ = nullptr;
+    std::array<QLabel*, kTextPanels> panels_{};
+    IconPicture windowPicture_ = IconPicture::None;
+};
+
+}  // namespace vellicord
