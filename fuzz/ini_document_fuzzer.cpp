@@ -4,11 +4,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
-#include <map>
-#include <optional>
-#include <set>
 #include <string>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 #include "fuzz_rules.hpp"
@@ -19,10 +16,7 @@ namespace vellicord {
 namespace {
 
 using fuzz::Require;
-using Address = std::pair<std::string, std::string>;
-using Snapshot = std::map<Address, std::optional<std::string>>;
-
-constexpr std::size_t kMostNames = 6;
+using Setting = std::tuple<std::string, std::string, std::string>;
 
 bool IsStorableName(std::string_view name) {
     try {
@@ -34,59 +28,29 @@ bool IsStorableName(std::string_view name) {
     }
 }
 
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
-        text.remove_suffix(1);
-    return text;
+bool IsAt(const IniDocument::Entry& entry, std::string_view section, std::string_view key) {
+    return CompareNoCase(entry.section, section) == 0 && CompareNoCase(entry.key, key) == 0;
 }
 
-void AddName(std::set<std::string>& names, std::string_view name) {
-    if (names.size() < kMostNames && IsStorableName(name))
-        names.emplace(name);
-}
-
-// The section and key names the text seems to hold, read loosely, so that
-// the settings around the one that changes can be watched.
-std::pair<std::set<std::string>, std::set<std::string>> NamesIn(std::string_view text) {
-    std::set<std::string> sections;
-    std::set<std::string> keys;
-    while (!text.empty()) {
-        const auto end = text.find('\n');
-        const std::string_view line = Trimmed(text.substr(0, end));
-        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
-        if (line.starts_with('['))
-            AddName(sections, Trimmed(line.substr(1, line.find(']') - 1)));
-        else if (const auto equals = line.find('='); equals != std::string_view::npos)
-            AddName(keys, Trimmed(line.substr(0, equals)));
+// Every setting the document holds, in the order of the file, but the one at
+// `section`/`key`; each must also be what Find gives.
+std::vector<Setting> SettingsBesides(const IniDocument& document, std::string_view section,
+                                     std::string_view key) {
+    std::vector<Setting> settings;
+    for (const auto& entry : document.Entries()) {
+        Require(document.Find(entry.section, entry.key) == entry.value,
+                "every setting listed reads as listed");
+        if (!IsAt(entry, section, key))
+            settings.emplace_back(entry.section, entry.key, entry.value);
     }
-    return {sections, keys};
+    return settings;
 }
 
-Snapshot Read(const IniDocument& document, const std::set<std::string>& sections,
-              const std::set<std::string>& keys) {
-    Snapshot values;
-    for (const auto& section : sections) {
-        for (const auto& key : keys)
-            values[{section, key}] = document.Find(section, key);
-    }
-    return values;
-}
-
-bool SameAddress(const Address& a, std::string_view section, std::string_view key) {
-    return CompareNoCase(a.first, section) == 0 && CompareNoCase(a.second, key) == 0;
-}
-
-// Every watched setting but the one at `section`/`key` reads as before.
-void RequireOthersKept(const Snapshot& before, const IniDocument& document,
-                       std::string_view section, std::string_view key) {
-    for (const auto& [address, value] : before) {
-        if (!SameAddress(address, section, key)) {
-            Require(document.Find(address.first, address.second) == value,
-                    "changing one setting leaves the others as they were");
-        }
-    }
+std::vector<Setting> AllSettings(const IniDocument& document) {
+    std::vector<Setting> settings;
+    for (const auto& entry : document.Entries())
+        settings.emplace_back(entry.section, entry.key, entry.value);
+    return settings;
 }
 
 void CheckValueText(std::string_view value) {
@@ -97,33 +61,34 @@ void CheckValueText(std::string_view value) {
         const auto byte = static_cast<unsigned char>(c);
         Require(byte >= 0x20 && byte != 0x7F, "a value's text holds no control byte");
     }
-    Require(Trimmed(encoded).size() == encoded.size() || encoded.empty(),
+    Require(encoded.empty() || (encoded.front() != ' ' && encoded.back() != ' '),
             "a value's text has no blank at either end");
 }
 
 void CheckSetAndDelete(const std::string& text, const std::string& section, const std::string& key,
                        const std::string& value) {
     IniDocument document = IniDocument::Parse(text);
-    const auto [sections, keys] = NamesIn(text);
-    const Snapshot before = Read(document, sections, keys);
+    const auto others = SettingsBesides(document, section, key);
 
     document.Set(section, key, value);
     Require(document.Find(section, key) == value, "a value set reads back exactly");
-    RequireOthersKept(before, document, section, key);
+    Require(SettingsBesides(document, section, key) == others,
+            "setting one value leaves every other setting as it was");
     Require(!document.Set(section, key, value), "setting the same value changes nothing");
 
     const std::string written = document.Serialize();
     const IniDocument reread = IniDocument::Parse(written);
     Require(reread.Find(section, key) == value, "a value set reads back from the written text");
-    RequireOthersKept(before, reread, section, key);
+    Require(AllSettings(reread) == AllSettings(document),
+            "the written text holds the same settings");
     Require(reread.Serialize() == written, "the written text reads and writes back unchanged");
 
     Require(document.Delete(section, key), "deleting a setting that is there changes the text");
     Require(!document.Find(section, key), "a deleted setting is gone");
-    RequireOthersKept(before, document, section, key);
     const IniDocument afterDelete = IniDocument::Parse(document.Serialize());
     Require(!afterDelete.Find(section, key), "a deleted setting stays gone in the written text");
-    RequireOthersKept(before, afterDelete, section, key);
+    Require(SettingsBesides(afterDelete, section, key) == others,
+            "deleting one setting leaves every other setting as it was");
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Any account, host, address and server setting: every value travels
 // percent-encoded with nothing but the unreserved characters and "%XX", it
-// decodes back exactly, and each URL keeps the server's shape around it.
+// decodes back exactly, each URL keeps the server's shape around it, and the
+// product's page is never anything but a web address.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -83,6 +85,17 @@ Server ServerOf(const std::optional<std::string>& setting, std::string_view fall
     return {value.substr(0, separator + 3), value.substr(separator + 3)};
 }
 
+// "http://" or "https://" in any letter case, then anything.
+bool IsWebAddress(std::string_view address) {
+    const auto separator = address.find("://");
+    if (separator == std::string_view::npos)
+        return false;
+    std::string scheme(address.substr(0, separator));
+    for (char& c : scheme)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme == "http" || scheme == "https";
+}
+
 std::optional<std::string> MaybeString(FuzzedDataProvider& input) {
     if (!input.ConsumeBool())
         return std::nullopt;
@@ -103,6 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto dtDnsServer = MaybeString(input);
     const auto dynDnsServer = MaybeString(input);
     const auto versionServer = MaybeString(input);
+    const auto productPage = MaybeString(input);
 
     for (const std::string* value : {&user, &password, &host, &address})
         CheckEncoding(*value);
@@ -114,6 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         settings.Set(service_url::DynDNSKey, *dynDnsServer);
     if (versionServer)
         settings.Set(service_url::VersionPageKey, *versionServer);
+    if (productPage)
+        settings.Set(service_url::ProductWebPageKey, *productPage);
 
     const Server dtDns = ServerOf(dtDnsServer, service_url::DtDNSDefault);
     const std::string dtDnsUrl = DtDnsUpdateUrl(settings, host, password, address);
@@ -139,5 +155,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Server version = ServerOf(versionServer, service_url::VersionPageDefault);
     Require(VersionPageUrl(settings) == version.scheme + version.rest + "/vellicord/version.htm",
             "the version page lies on its server");
+
+    const std::string page = ProductWebPageUrl(settings);
+    Require(IsWebAddress(page), "the product's page is only ever a web address");
+    Require(page == (productPage && IsWebAddress(*productPage)
+                         ? *productPage
+                         : std::string(service_url::ProductWebPageDefault)),
+            "the product's page is the one set, when it is a web address");
     return 0;
 }
