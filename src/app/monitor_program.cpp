@@ -64,12 +64,19 @@ int MonitorProgram::Run(const std::string& announcement) {
     form_.Form_Load();
     // Quit before the event loop runs does not stop it from starting. Whoever
     // started the program learns where to find why it stopped so soon.
-    if (form_.Unloaded()) {
+    if (form_.Unloaded())
         std::fprintf(stderr, "%s stopped while starting up; its log is in %s\n", kProductName,
                      basics_.log.Folder().c_str());
-        return 0;
-    }
-    return QCoreApplication::exec();
+    else
+        QCoreApplication::exec();
+    return ExitCode();
+}
+
+// The event loop ends only through the main window's unload, so the form
+// knows why the program ends. A service manager restarts a failed program,
+// never one that was asked to stop.
+int MonitorProgram::ExitCode() const {
+    return form_.UnloadedOnFatalError() ? kFatalStopExitCode : 0;
 }
 
 }  // namespace vellicord

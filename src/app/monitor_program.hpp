@@ -34,6 +34,9 @@
 
 namespace vellicord {
 
+// Exit code of a program that a fatal error ended, at start-up or later.
+inline constexpr int kFatalStopExitCode = 1;
+
 // What a program needs before its views can be made: the files, the
 // settings, the clock, the log, the dialer, the monitor's timer and the event
 // loop. It goes after the views and the form, so the dialer ends last and
@@ -76,11 +79,13 @@ class MonitorProgram {
     Reachability& HostReachability() { return reachability_; }
 
     // Logs `announcement` when there is one, starts up and runs the event loop
-    // until the main window unloads; the process's exit code.
+    // until the main window unloads; the process's exit code: 0, or
+    // kFatalStopExitCode when a fatal error ended it.
     int Run(const std::string& announcement);
 
   private:
     void FillSeams();
+    int ExitCode() const;
 
     ProgramBasics& basics_;
     LogindSystemRestart systemRestart_;

@@ -24,6 +24,9 @@ struct MonitorState {
     // Set once the window has unloaded: the program is ending, and nothing
     // may act on a later tick, event or command.
     bool Unloaded = false;
+    // Set when FatalError is what unloaded the window: the program ends as a
+    // failure, not as asked.
+    bool UnloadedOnFatalError = false;
 };
 
 }  // namespace vellicord

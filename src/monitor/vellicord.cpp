@@ -11,7 +11,7 @@ Vellicord::Vellicord(const MonitorPorts& ports)
       startUp_(ports_, state_, seams_, controller_),
       commands_(ports_, [this] { Unload(); }) {
     ports_.dialer.SetEvents(this);
-    ports_.log.SetUnloadRequest([this] { Unload(); });
+    ports_.log.SetUnloadRequest([this] { UnloadOnFatalError(); });
 }
 
 Vellicord::~Vellicord() {
@@ -36,6 +36,13 @@ void Vellicord::Unload(UnloadMode mode) {
     Form_QueryUnload(cancel, mode);
     if (!cancel)
         Form_Unload();
+}
+
+void Vellicord::UnloadOnFatalError() {
+    if (Unloaded())
+        return;
+    state_.UnloadedOnFatalError = true;
+    Unload();
 }
 
 void Vellicord::Form_QueryUnload(bool& cancel, UnloadMode mode) {

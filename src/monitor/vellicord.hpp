@@ -29,6 +29,7 @@ class Vellicord : public DialerEvents {
     MonitorSeams& Seams() { return seams_; }
     MonitorState& State() { return state_; }
     bool Unloaded() const { return state_.Unloaded; }
+    bool UnloadedOnFatalError() const { return state_.UnloadedOnFatalError; }
 
     void Form_Load();
     void Initialize(bool SM);
@@ -58,6 +59,10 @@ class Vellicord : public DialerEvents {
     void ConnectFailed() override;
 
   private:
+    // FatalError's request. One that comes while the window unloads already,
+    // for another reason, does not change why the program ends.
+    void UnloadOnFatalError();
+
     MonitorPorts ports_;
     MonitorState state_;
     MonitorSeams seams_;

@@ -110,15 +110,16 @@ TEST(DesktopProgramCommandLineTest, AnswersVersionHelpAndAWrongDialerWithoutStar
     }
 }
 
-// An unreadable settings file ends the program through its fatal-error path:
-// the reason is in the log, and whoever started it is told where to look.
+// An unreadable settings file ends the program through its fatal-error path,
+// as a failure: the reason is in the log, and whoever started it is told
+// where to look.
 TEST(DesktopProgramStartTest, StopsAtOnceWithAHintWhenItsSettingsCannotBeRead) {
     const testing::ProgramHome home;
     std::filesystem::remove(home / "config/Vellicord/Vellicord.ini");
     std::filesystem::create_directory(home / "config/Vellicord/Vellicord.ini");
     ProgramRun run({"--dialer=simulated"}, home.Environment({"QT_QPA_PLATFORM=offscreen"}),
                    home / "run");
-    EXPECT_TRUE(ExitedWith(run.WaitForExit(10s), 0));
+    EXPECT_TRUE(ExitedWith(run.WaitForExit(10s), 1));
     EXPECT_NE(run.Errors().find("Vellicord stopped while starting up; its log is in " +
                                 (home / "state/Vellicord")),
               std::string::npos)

@@ -73,8 +73,9 @@ class ProgramFaultTest : public ::testing::Test {
 };
 
 // At start, a settings file the program cannot read ends it through its
-// fatal-error path, with a hint on where to look, and stays as it is.
-TEST_F(ProgramFaultTest, SettingsThatCannotBeReadAtStartEndItAndAreLeftAlone) {
+// fatal-error path as a failure, with or without a desktop, with a hint on
+// where to look, and stays as it is.
+TEST_F(ProgramFaultTest, SettingsThatCannotBeReadAtStartEndItAsAFailureAndAreLeftAlone) {
     struct Case {
         const char* what;
         std::function<void(const std::string&)> replace;
@@ -96,28 +97,32 @@ TEST_F(ProgramFaultTest, SettingsThatCannotBeReadAtStartEndItAndAreLeftAlone) {
          },
          "Too many levels of symbolic links"},
     };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.what);
-        fs::remove_all(LogFolder());
-        fs::remove_all(home / "config/Vellicord");
-        fs::create_directories(home / "config/Vellicord");
-        test.replace(Settings());
-        const auto before = Snapshot(home / "config");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--dialer=simulated"}, {"--headless", "--dialer=simulated"}}) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(arguments[0] + " " + test.what);
+            fs::remove_all(LogFolder());
+            fs::remove_all(home / "config/Vellicord");
+            fs::create_directories(home / "config/Vellicord");
+            test.replace(Settings());
+            const auto before = Snapshot(home / "config");
 
-        ProgramRun run({"--dialer=simulated"}, Environment(), home / "run");
+            ProgramRun run(arguments, Environment(), home / "run");
 
-        EXPECT_TRUE(ExitedWith(run.WaitForExit(10s), 0));
-        EXPECT_THAT(run.Errors(),
-                    HasSubstr("Vellicord stopped while starting up; its log is in " + LogFolder()));
-        EXPECT_THAT(home.Log(), HasSubstr(":75 Path/File access error: " + Settings() + ": " +
-                                          test.reason + "\r\n"));
-        EXPECT_EQ(Snapshot(home / "config"), before);
+            EXPECT_TRUE(ExitedWith(run.WaitForExit(10s), 1)) << run.Errors();
+            EXPECT_THAT(
+                run.Errors(),
+                HasSubstr("Vellicord stopped while starting up; its log is in " + LogFolder()));
+            EXPECT_THAT(home.Log(), HasSubstr(":75 Path/File access error: " + Settings() + ": " +
+                                              test.reason + "\r\n"));
+            EXPECT_EQ(Snapshot(home / "config"), before);
+        }
     }
 }
 
 // Running on a live line, its settings file replaced by a folder: the next
-// tick's read is a run-time error, written to the log, and the program ends.
-// The folder and the settings moved aside are as they were.
+// tick's read is a run-time error, written to the log, and the program ends
+// as a failure. The folder and the settings moved aside are as they were.
 TEST_F(ProgramFaultTest, SettingsReplacedByAFolderWhileRunningEndTheProgramOnTheNextTick) {
     ProgramRun run({"--dialer=simulated"}, Environment(), home / "run");
     ASSERT_TRUE(home.WaitForLog("ADSL connection connected 10.64.0.2", 20s)) << run.Errors();
@@ -126,7 +131,7 @@ TEST_F(ProgramFaultTest, SettingsReplacedByAFolderWhileRunningEndTheProgramOnThe
     std::ofstream(Settings() + "/inside.txt") << "mine";
     const auto before = Snapshot(home / "config");
 
-    EXPECT_TRUE(ExitedWith(run.WaitForExit(25s), 0)) << "a tick comes every 10 s";
+    EXPECT_TRUE(ExitedWith(run.WaitForExit(25s), 1)) << "a tick comes every 10 s";
     EXPECT_THAT(home.Log(),
                 HasSubstr(":75 Path/File access error: " + Settings() + ": Is a directory\r\n"));
     EXPECT_EQ(Snapshot(home / "config"), before);
@@ -134,8 +139,8 @@ TEST_F(ProgramFaultTest, SettingsReplacedByAFolderWhileRunningEndTheProgramOnThe
 
 // A log folder the program cannot write at start: the first line is a
 // run-time error in Log, whose own line cannot be written either, and the
-// program ends at once. Nothing in the folder's place or in the settings
-// changes.
+// program ends at once as a failure. Nothing in the folder's place or in the
+// settings changes.
 TEST_F(ProgramFaultTest, ALogFolderThatCannotBeWrittenAtStartEndsTheProgram) {
     struct Case {
         const char* what;
@@ -174,7 +179,7 @@ TEST_F(ProgramFaultTest, ALogFolderThatCannotBeWrittenAtStartEndsTheProgram) {
         ProgramRun run({"--dialer=simulated"}, Environment(), home / "run", "/dev/null",
                        test.launcher);
 
-        EXPECT_TRUE(ExitedWith(run.WaitForExit(10s), 0)) << run.Errors();
+        EXPECT_TRUE(ExitedWith(run.WaitForExit(10s), 1)) << run.Errors();
         EXPECT_THAT(run.Errors(), HasSubstr("Vellicord stopped while starting up"));
         EXPECT_EQ(Snapshot(home / "config"), settings);
         EXPECT_EQ(Snapshot(home / "state"), logs);
@@ -183,7 +188,8 @@ TEST_F(ProgramFaultTest, ALogFolderThatCannotBeWrittenAtStartEndsTheProgram) {
 
 // The log folder turned read-only under the running program (remounted in
 // the program's own mount namespace): asked to stop, it cannot write its
-// stop lines and ends regardless, promptly, leaving the log as it was.
+// stop lines and ends regardless, promptly, leaving the log as it was. It
+// stopped as asked, so it does not end as a failure.
 TEST_F(ProgramFaultTest, ALogFolderTurnedReadOnlyWhileRunningDoesNotKeepItFromStopping) {
     if (!CanMountPrivately()) {
         if (InCi())
