@@ -53,7 +53,7 @@ bool HostCheck::AnyHostAnswers() {
     for (const auto& name : names) {
         if (reachability_.IsReachable(name))
             return true;
-        log_.Log(name + " not responding!");
+        log_.Log(name + std::string(kNotResponding));
     }
     return false;
 }

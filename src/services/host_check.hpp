@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string_view>
 
 #include "eventlog/event_log.hpp"
 #include "monitor/monitor_state.hpp"
@@ -9,6 +10,10 @@
 #include "settings/settings.hpp"
 
 namespace vellicord {
+
+// Follows the name of a host that did not answer, in the log and in the
+// dialog's test of the host list.
+inline constexpr std::string_view kNotResponding = " not responding!";
 
 // `ResolveHost`: tests the user's host list while the line is up; when no
 // host answers it drops the line or restarts the computer, as the settings

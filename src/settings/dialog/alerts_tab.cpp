@@ -8,6 +8,7 @@
 #include "eventlog/date_time.hpp"
 #include "settings/dialog/dialog_controls.hpp"
 #include "settings/dialog/help_texts.hpp"
+#include "settings/dialog/shared_captions.hpp"
 
 namespace vellicord {
 
@@ -36,8 +37,8 @@ QStringList DayNames() {
 AlertsTab::AlertsTab() {
     Chk_SoundAlert =
         NewCheckBox("Chk_SoundAlert", QStringLiteral("Internal speaker beep on disconnect"));
-    LV_Time = new EntryListView(
-        "LV_Time", {QStringLiteral("Day"), QStringLiteral("From"), QStringLiteral("To")});
+    LV_Time = new EntryListView("LV_Time", {QStringLiteral("Day"), QString(captions::kFromColumn),
+                                            QString(captions::kToColumn)});
     connect(LV_Time, &QTreeWidget::itemDoubleClicked, this, [this] { LV_Time_DblClick(); });
     Chk_NetSend = NewCheckBox("Chk_NetSend", QStringLiteral("Net Send on disconnect"));
     Txt_Destination = NewLineEdit("Txt_Destination");
@@ -70,9 +71,9 @@ QLayout* AlertsTab::NewTimeEditor() {
 
     auto* editor = new QHBoxLayout;
     editor->addWidget(Combo_Day);
-    editor->addWidget(new QLabel(QStringLiteral("From:")));
+    editor->addWidget(new QLabel(QString(captions::kFromLabel)));
     editor->addWidget(DTP_From);
-    editor->addWidget(new QLabel(QStringLiteral("To:")));
+    editor->addWidget(new QLabel(QString(captions::kToLabel)));
     editor->addWidget(DTP_To);
     editor->addStretch();
     editor->addWidget(add);

@@ -4,6 +4,7 @@
 
 #include "settings/dialog/dialog_controls.hpp"
 #include "settings/dialog/help_texts.hpp"
+#include "settings/dialog/shared_captions.hpp"
 #include "settings/list_entries.hpp"
 
 namespace vellicord {
@@ -17,12 +18,13 @@ constexpr int kPasswordColumn = 3;
 DynamicDnsTab::DynamicDnsTab() {
     Chk_UpdatedtDNS = NewCheckBox("Chk_UpdatedtDNS", QStringLiteral("Update Dynamic DNS"));
     QWidget* periodRow = nullptr;
-    DtDNSSlider = NewSlider("DtDNSSlider", QStringLiteral("Check period (minutes):"),
+    DtDNSSlider = NewSlider("DtDNSSlider", QString(captions::kCheckPeriod),
                             slider_range::DtDNSCheckTime, periodRow);
-    ListView1 = new EntryListView("ListView1",
-                                  {QStringLiteral("Dynamic Service"), QStringLiteral("Domain"),
-                                   QStringLiteral("UserName"), QStringLiteral("Password")},
-                                  kPasswordColumn);
+    ListView1 =
+        new EntryListView("ListView1",
+                          {QStringLiteral("Dynamic Service"), QStringLiteral("Domain"),
+                           QString(captions::kUserNameColumn), QString(captions::kPasswordColumn)},
+                          kPasswordColumn);
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1_DblClick(); });
 
     auto* controls = new QVBoxLayout;
@@ -45,9 +47,9 @@ QWidget* DynamicDnsTab::NewEditor() {
     TxtUserName = NewLineEdit("TxtUserName");
     TxtPassword = NewLineEdit("TxtPassword");
     TxtPassword->setEchoMode(QLineEdit::Password);
-    auto* add = NewButton("Cmd_AddEntry", QStringLiteral("Add"));
+    auto* add = NewButton("Cmd_AddEntry", QString(captions::kAdd));
     connect(add, &QPushButton::clicked, this, [this] { Cmd_AddEntry_Click(); });
-    auto* remove = NewButton("Cmd_RemoveEntry", QStringLiteral("Remove"));
+    auto* remove = NewButton("Cmd_RemoveEntry", QString(captions::kRemove));
     connect(remove, &QPushButton::clicked, this, [this] { Cmd_RemoveEntry_Click(); });
 
     return NewEntryEditor({{QStringLiteral("Dynamic DNS Service:"), Combo_DNSService},

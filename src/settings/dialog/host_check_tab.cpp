@@ -6,6 +6,7 @@
 
 #include "settings/dialog/dialog_controls.hpp"
 #include "settings/dialog/help_texts.hpp"
+#include "settings/dialog/shared_captions.hpp"
 #include "settings/host_test.hpp"
 
 namespace vellicord {
@@ -17,12 +18,12 @@ HostCheckTab::HostCheckTab(Reachability& reachability, MessageBox& messageBox,
     Chk_CheckHost = NewCheckBox("Chk_CheckHost", QStringLiteral("Check DNS resoution"));
     connect(Chk_CheckHost, &QCheckBox::toggled, this, [this] { Chk_CheckHost_Click(); });
     QWidget* periodRow = nullptr;
-    Slider1 = NewSlider("Slider1", QStringLiteral("Check period (minutes):"),
-                        slider_range::HostCheckTime, periodRow);
+    Slider1 = NewSlider("Slider1", QString(captions::kCheckPeriod), slider_range::HostCheckTime,
+                        periodRow);
     Chk_Reconnect = NewCheckBox("Chk_Reconnect", QStringLiteral("Auto reconnect on failure"));
     Chk_Reboot = NewCheckBox("Chk_Reboot", QStringLiteral("Reboot on subsequent failures"));
     QWidget* failuresRow = nullptr;
-    DNSRebootSlider = NewSlider("DNSRebootSlider", QStringLiteral("Failures before Reboot:"),
+    DNSRebootSlider = NewSlider("DNSRebootSlider", QString(captions::kFailuresBeforeReboot),
                                 slider_range::DNSRebootOn, failuresRow);
 
     auto* controls = new QVBoxLayout;

@@ -5,6 +5,7 @@
 
 #include "settings/dialog/dialog_controls.hpp"
 #include "settings/dialog/help_texts.hpp"
+#include "settings/dialog/shared_captions.hpp"
 
 namespace vellicord {
 
@@ -12,9 +13,9 @@ LaunchProgramTab::LaunchProgramTab(FilePicker& picker) : picker_(picker) {
     Chk_LaunchApp = NewCheckBox("Chk_LaunchApp", QStringLiteral("Launch Program on first connect"));
     Lst_ProgramList = new ItemListBox("Lst_ProgramList");
     connect(Lst_ProgramList, &QListWidget::itemClicked, this, [this] { Lst_ProgramList_Click(); });
-    auto* add = NewButton("Cmd_Add", QStringLiteral("Add"));
+    auto* add = NewButton("Cmd_Add", QString(captions::kAdd));
     connect(add, &QPushButton::clicked, this, [this] { Cmd_Add_Click(); });
-    auto* remove = NewButton("Cmd_Remove", QStringLiteral("Remove"));
+    auto* remove = NewButton("Cmd_Remove", QString(captions::kRemove));
     connect(remove, &QPushButton::clicked, Lst_ProgramList, &ItemListBox::RemoveSelected);
 
     auto* controls = new QVBoxLayout;

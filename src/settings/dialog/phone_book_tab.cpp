@@ -7,6 +7,7 @@
 
 #include "settings/dialog/dialog_controls.hpp"
 #include "settings/dialog/help_texts.hpp"
+#include "settings/dialog/shared_captions.hpp"
 
 namespace vellicord {
 
@@ -27,7 +28,7 @@ PhoneBookTab::PhoneBookTab(std::function<void()> resetCounter) {
     auto* reset = NewButton("Cmd_ResetReboot", QStringLiteral("Reset Counter"));
     connect(reset, &QPushButton::clicked, this, [resetCounter] { resetCounter(); });
     QWidget* failuresRow = nullptr;
-    RasRebootSlider = NewSlider("RasRebootSlider", QStringLiteral("Failures before Reboot:"),
+    RasRebootSlider = NewSlider("RasRebootSlider", QString(captions::kFailuresBeforeReboot),
                                 slider_range::RasRebootOn, failuresRow);
 
     auto* controls = new QVBoxLayout;

@@ -4,6 +4,7 @@
 
 #include "settings/dialog/dialog_controls.hpp"
 #include "settings/dialog/help_texts.hpp"
+#include "settings/dialog/shared_captions.hpp"
 #include "settings/list_entries.hpp"
 
 namespace vellicord {
@@ -16,11 +17,12 @@ constexpr int kPasswordColumn = 5;
 
 SmtpTab::SmtpTab(MessageBox& messageBox) : messageBox_(messageBox) {
     Chk_SendEmail = NewCheckBox("Chk_SendEmail", QStringLiteral("Send E-mail on connect"));
-    LV_SMTP = new EntryListView(
-        "LV_SMTP",
-        {QStringLiteral("To"), QStringLiteral("From"), QStringLiteral("Server"),
-         QStringLiteral("Port"), QStringLiteral("UserName"), QStringLiteral("Password")},
-        kPasswordColumn);
+    LV_SMTP =
+        new EntryListView("LV_SMTP",
+                          {QString(captions::kToColumn), QString(captions::kFromColumn),
+                           QStringLiteral("Server"), QStringLiteral("Port"),
+                           QString(captions::kUserNameColumn), QString(captions::kPasswordColumn)},
+                          kPasswordColumn);
     connect(LV_SMTP, &QTreeWidget::itemDoubleClicked, this, [this] { LV_SMTP_DblClick(); });
 
     auto* controls = new QVBoxLayout;
@@ -39,13 +41,13 @@ QWidget* SmtpTab::NewEditor() {
     TxtSMTPUser = NewLineEdit("TxtSMTPUser");
     TxtsmtpPassword = NewLineEdit("TxtsmtpPassword");
     TxtsmtpPassword->setEchoMode(QLineEdit::Password);
-    auto* add = NewButton("Cmd_AddSmtp", QStringLiteral("Add"));
+    auto* add = NewButton("Cmd_AddSmtp", QString(captions::kAdd));
     connect(add, &QPushButton::clicked, this, [this] { Cmd_AddSmtp_Click(); });
-    auto* remove = NewButton("Cmd_RemoveSMTP", QStringLiteral("Remove"));
+    auto* remove = NewButton("Cmd_RemoveSMTP", QString(captions::kRemove));
     connect(remove, &QPushButton::clicked, this, [this] { Cmd_RemoveSMTP_Click(); });
 
-    return NewEntryEditor({{QStringLiteral("To:"), TxtSmtpTo},
-                           {QStringLiteral("From:"), TxtsmtpFrom},
+    return NewEntryEditor({{QString(captions::kToLabel), TxtSmtpTo},
+                           {QString(captions::kFromLabel), TxtsmtpFrom},
                            {QStringLiteral("SMTP Server:"), TxtSmtpServer},
                            {QStringLiteral("Port:"), TxtSmtpPort},
                            {QStringLiteral("UserName:"), TxtSMTPUser},
