@@ -21,41 +21,19 @@ MonitorProgram::MonitorProgram(ProgramBasics& basics, const ProgramViews& views,
       form_(MonitorPorts{basics.settings, basics.log, basics.clock, *basics.dialer, basics.timer,
                          views.window, basics.application, autostart, instance, systemRestart_,
                          speaker_, views.messageBox}),
-      logMaintainer_(basics.settings, basics.log, basics.files, basics.clock, form_.State().LogDay),
-      statusDisplay_(basics.settings, basics.log, *basics.dialer, form_.State(), views.tray,
-                     views.status),
-      hostCheck_(basics.settings, basics.log, *basics.dialer, reachability_, form_.State(),
-                 [this] { form_.Reboot(); }),
-      dynamicDns_(basics.settings, basics.log, *basics.dialer, resolver_, fetcher_),
-      versionChecker_(basics.settings, basics.log, fetcher_),
-      emailReport_(basics.settings, basics.log, *basics.dialer, basics.timer, mail_, basics.clock),
-      programLauncher_(basics.settings, basics.log, shell_, basics.files, pause_, form_.State()),
-      netMessage_(messenger_),
+      services_(form_,
+                ServicePorts{basics.settings, basics.log, basics.files, basics.clock,
+                             *basics.dialer, basics.timer, views.tray, views.status, reachability_,
+                             resolver_, fetcher_, mail_, messenger_, shell_, pause_}),
       // A hang-up means the session or terminal the program ran in has gone.
       terminationSignals_([this](int signal) {
           form_.Unload(signal == SIGHUP ? UnloadMode::AppWindows : UnloadMode::AppTaskManager);
       }) {
     basics_.timer.SetTick([this] { form_.Timer_Timer(); });
-    FillSeams();
 }
 
 MonitorProgram::~MonitorProgram() {
     basics_.timer.SetTick(nullptr);
-}
-
-void MonitorProgram::FillSeams() {
-    MonitorSeams& seams = form_.Seams();
-    seams.LogMaintenance = [this] { logMaintainer_.LogMaintenance(); };
-    seams.DisplayStatus = [this] { statusDisplay_.DisplayStatus(); };
-    seams.ResolveHost = [this] { hostCheck_.ResolveHost(); };
-    seams.UpdateDynamicDNS = [this] { dynamicDns_.UpdateDynamicDNS(); };
-    seams.VersionCheck = [this] { versionChecker_.VersionCheck(); };
-    seams.sendemail = [this] { emailReport_.sendemail(); };
-    seams.LaunchPrograms = [this] { programLauncher_.LaunchPrograms(); };
-    seams.LaunchP2P = [this] { programLauncher_.LaunchP2P(); };
-    seams.SendNetMessage = [this](const std::string& destination, const std::string& text) {
-        netMessage_.SendNetMessage(destination, text);
-    };
 }
 
 int MonitorProgram::Run(const std::string& announcement) {

@@ -6,11 +6,7 @@
 #include "app/event_loop_application.hpp"
 #include "app/termination_signals.hpp"
 #include "eventlog/event_log.hpp"
-#include "eventlog/log_maintainer.hpp"
 #include "monitor/vellicord.hpp"
-#include "notify/email_report.hpp"
-#include "notify/net_message.hpp"
-#include "notify/program_launcher.hpp"
 #include "platform/curl_mail_transport.hpp"
 #include "platform/curl_page_fetcher.hpp"
 #include "platform/desktop_shell.hpp"
@@ -25,10 +21,7 @@
 #include "platform/system_resolver.hpp"
 #include "platform/thread_pause.hpp"
 #include "platform/xdg_paths.hpp"
-#include "services/dynamic_dns_updater.hpp"
-#include "services/host_check.hpp"
-#include "services/status_display.hpp"
-#include "services/version_checker.hpp"
+#include "services/monitor_services.hpp"
 #include "settings/settings_store.hpp"
 #include "tray/tray_area.hpp"
 
@@ -84,7 +77,6 @@ class MonitorProgram {
     int Run(const std::string& announcement);
 
   private:
-    void FillSeams();
     int ExitCode() const;
 
     ProgramBasics& basics_;
@@ -99,14 +91,7 @@ class MonitorProgram {
     SystemNetMessenger messenger_;
     DesktopShell shell_;
     ThreadPause pause_;
-    LogMaintainer logMaintainer_;
-    StatusDisplay statusDisplay_;
-    HostCheck hostCheck_;
-    DynamicDnsUpdater dynamicDns_;
-    VersionChecker versionChecker_;
-    EmailReport emailReport_;
-    ProgramLauncher programLauncher_;
-    NetMessage netMessage_;
+    MonitorServices services_;
 
     TerminationSignals terminationSignals_;
 };

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "eventlog/event_log.hpp"
-#include "eventlog/log_maintainer.hpp"
 #include "fakes/fake_application.hpp"
 #include "fakes/fake_autostart.hpp"
 #include "fakes/fake_clock.hpp"
@@ -26,9 +25,6 @@
 #include "fakes/recording_notify_icon_shell.hpp"
 #include "fakes/recording_status_view.hpp"
 #include "monitor/vellicord.hpp"
-#include "notify/email_report.hpp"
-#include "notify/net_message.hpp"
-#include "notify/program_launcher.hpp"
 #include "platform/ports/mail_transport.hpp"
 #include "platform/ports/net_messenger.hpp"
 #include "platform/ports/page_fetcher.hpp"
@@ -37,10 +33,7 @@
 #include "platform/ports/resolver.hpp"
 #include "platform/ports/shell.hpp"
 #include "platform/ports/status_view.hpp"
-#include "services/dynamic_dns_updater.hpp"
-#include "services/host_check.hpp"
-#include "services/status_display.hpp"
-#include "services/version_checker.hpp"
+#include "services/monitor_services.hpp"
 #include "tray/tray_area.hpp"
 
 namespace vellicord::testing {
@@ -131,30 +124,10 @@ class WiredCore {
           form(MonitorPorts{*ports.settings, log, *ports.clock, *ports.dialer, *ports.timer, view,
                             *ports.application, *ports.autostart, *ports.singleInstance,
                             *ports.systemRestart, *ports.speaker, *ports.messageBox}),
-          logMaintainer_(*ports.settings, log, *ports.files, *ports.clock, form.State().LogDay),
-          statusDisplay_(*ports.settings, log, *ports.dialer, form.State(), tray,
-                         *ports.statusView),
-          hostCheck_(*ports.settings, log, *ports.dialer, *ports.reachability, form.State(),
-                     [this] { form.Reboot(); }),
-          dynamicDns_(*ports.settings, log, *ports.dialer, *ports.resolver, *ports.fetcher),
-          versionChecker_(*ports.settings, log, *ports.fetcher),
-          emailReport_(*ports.settings, log, *ports.dialer, *ports.timer, *ports.mail,
-                       *ports.clock),
-          programLauncher_(*ports.settings, log, *ports.shell, *ports.files, *ports.pause,
-                           form.State()),
-          netMessage_(*ports.messenger) {
-        MonitorSeams& seams = form.Seams();
-        seams.LogMaintenance = [this] { logMaintainer_.LogMaintenance(); };
-        seams.DisplayStatus = [this] { statusDisplay_.DisplayStatus(); };
-        seams.ResolveHost = [this] { hostCheck_.ResolveHost(); };
-        seams.UpdateDynamicDNS = [this] { dynamicDns_.UpdateDynamicDNS(); };
-        seams.VersionCheck = [this] { versionChecker_.VersionCheck(); };
-        seams.sendemail = [this] { emailReport_.sendemail(); };
-        seams.LaunchPrograms = [this] { programLauncher_.LaunchPrograms(); };
-        seams.LaunchP2P = [this] { programLauncher_.LaunchP2P(); };
-        seams.SendNetMessage = [this](const std::string& destination, const std::string& text) {
-            netMessage_.SendNetMessage(destination, text);
-        };
+          services_(form, ServicePorts{*ports.settings, log, *ports.files, *ports.clock,
+                                       *ports.dialer, *ports.timer, tray, *ports.statusView,
+                                       *ports.reachability, *ports.resolver, *ports.fetcher,
+                                       *ports.mail, *ports.messenger, *ports.shell, *ports.pause}) {
     }
     WiredCore(const WiredCore&) = delete;
     WiredCore& operator=(const WiredCore&) = delete;
@@ -165,14 +138,7 @@ class WiredCore {
     Vellicord form;
 
   private:
-    LogMaintainer logMaintainer_;
-    StatusDisplay statusDisplay_;
-    HostCheck hostCheck_;
-    DynamicDnsUpdater dynamicDns_;
-    VersionChecker versionChecker_;
-    EmailReport emailReport_;
-    ProgramLauncher programLauncher_;
-    NetMessage netMessage_;
+    MonitorServices services_;
 };
 
 }  // namespace vellicord::testing
