@@ -204,6 +204,8 @@ TEST_F(EndToEndScenarioTest, KeepsTheLineUpThroughALostLinkAndSilentHostsUntilSi
         ASSERT_TRUE(updated) << Diagnosis(program);
 
         const std::string mail = FirstMail();
+        // Sender, recipient, and delivered after logging in.
+        EXPECT_EQ(ReadFile(mails_ + "/1.envelope"), "box@example.org\nadmin@example.org\nTrue\n");
         const auto split = mail.find("\r\n\r\n");
         ASSERT_NE(split, std::string::npos) << mail;
         EXPECT_THAT(mail.substr(0, split + 2), HasSubstr("\r\nSubject: Vellicord v1.0\r\n"));
@@ -242,7 +244,9 @@ TEST_F(EndToEndScenarioTest, KeepsTheLineUpThroughALostLinkAndSilentHostsUntilSi
         ASSERT_TRUE(Peer(std::string("addr del ") + kPeer + "/24 dev veth0p"));
         const auto restarting = WaitForMessage("Restarting connection. Attempt 0", *upAgain, 80s);
         ASSERT_TRUE(restarting) << Diagnosis(program);
-        EXPECT_EQ(home_.LogMessages()[*restarting - 2], std::string(kPeer) + " not responding!");
+        const auto beforeRestart = home_.LogMessages();
+        EXPECT_EQ(beforeRestart[*restarting - 2], std::string(kPeer) + " not responding!");
+        EXPECT_EQ(beforeRestart[*restarting - 1], "DNS Resolution failed. Attempt 0");
         const auto dialledAfterRestart =
             WaitForMessage("Attempting to re-connect to link-ok", *restarting, 30s);
         ASSERT_TRUE(dialledAfterRestart) << Diagnosis(program);
