@@ -46,8 +46,7 @@ TEST_P(DesktopApplicationTest, DialsTheLineThenStopsCleanlyOnASignalWhileASecond
     EXPECT_EQ(messages[1], "Vellicord v1.0 started");
     EXPECT_EQ(messages[2], "ADSL connection disconnected");
     EXPECT_EQ(messages[3], "Attempting to connect to Simulated DSL");
-    EXPECT_EQ(messages[messages.size() - 2].rfind("Vellicord v1.0 stopped ", 0), 0u);
-    EXPECT_EQ(messages.back(), std::string(76, '-'));
+    testing::ExpectStopLines(messages);
     EXPECT_NE(program.Errors().find("Using the simulated line: chosen with --dialer=simulated\n"),
               std::string::npos);
 }

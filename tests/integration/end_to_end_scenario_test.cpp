@@ -37,6 +37,7 @@ using testing::ProgramHome;
 using testing::ProgramRun;
 using testing::ReadFile;
 using testing::ServerProcess;
+using testing::ServerScript;
 using ::testing::StartsWith;
 
 constexpr const char* kPython = "/usr/bin/python3";
@@ -44,10 +45,6 @@ constexpr const char* kAddress = "10.99.1.2";
 constexpr const char* kPeer = "10.99.1.1";
 constexpr const char* kDynDnsUser = "alice";
 constexpr const char* kDynDnsPassword = "p&ss#w:rd";
-
-std::string Server(const std::string& script) {
-    return std::string(VELLICORD_SOURCE_DIR) + "/tests/integration/servers/" + script;
-}
 
 class EndToEndScenarioTest : public testing::NetworkManagerEnvironmentTest {
   protected:
@@ -57,10 +54,11 @@ class EndToEndScenarioTest : public testing::NetworkManagerEnvironmentTest {
         mails_ = home_ / "mail";
         fs::create_directories(mails_);
         http_ = std::make_unique<ServerProcess>(std::vector<std::string>{
-            kPython, Server("http_server.py"), "--port", std::to_string(httpPort_), "--record",
-            records_, "--user", kDynDnsUser, "--password", kDynDnsPassword, "--version", "1.5"});
+            kPython, ServerScript("http_server.py"), "--port", std::to_string(httpPort_),
+            "--record", records_, "--user", kDynDnsUser, "--password", kDynDnsPassword, "--version",
+            "1.5"});
         smtp_ = std::make_unique<ServerProcess>(std::vector<std::string>{
-            kPython, Server("smtpd_auth.py"), std::to_string(smtpPort_), mails_});
+            kPython, ServerScript("smtpd_auth.py"), std::to_string(smtpPort_), mails_});
         ASSERT_TRUE(ServerProcess::WaitForPort(httpPort_)) << "the HTTP server did not start";
         ASSERT_TRUE(ServerProcess::WaitForPort(smtpPort_)) << "the SMTP server did not start";
     }
@@ -254,10 +252,7 @@ TEST_F(EndToEndScenarioTest, KeepsTheLineUpThroughALostLinkAndSilentHostsUntilSi
 
         program.Signal(SIGTERM);
         ASSERT_TRUE(ExitedWith(program.WaitForExit(15s), 0)) << Diagnosis(program);
-        const auto messages = home_.LogMessages();
-        ASSERT_GE(messages.size(), 2u);
-        EXPECT_THAT(messages[messages.size() - 2], StartsWith("Vellicord v1.0 stopped "));
-        EXPECT_EQ(messages.back(), std::string(76, '-'));
+        testing::ExpectStopLines(home_.LogMessages());
     });
 }
 

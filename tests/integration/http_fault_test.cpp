@@ -54,10 +54,9 @@ class HttpFaultTest : public ::testing::Test {
                 FAIL() << python << " is needed under CI";
             GTEST_SKIP() << python << " is missing (Debian package python3)";
         }
-        server_ = std::make_unique<ServerProcess>(std::vector<std::string>{
-            python,
-            std::string(VELLICORD_SOURCE_DIR) + "/tests/integration/servers/broken_http_server.py",
-            std::to_string(port_), folder_ / "record"});
+        server_ = std::make_unique<ServerProcess>(
+            std::vector<std::string>{python, testing::ServerScript("broken_http_server.py"),
+                                     std::to_string(port_), folder_ / "record"});
         ASSERT_TRUE(ServerProcess::WaitForPort(port_)) << "the web server did not start";
     }
 

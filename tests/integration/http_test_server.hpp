@@ -48,9 +48,8 @@ class HttpServerTest : public ::testing::Test {
         if (access(python.c_str(), X_OK) != 0 && !UnderCi())
             GTEST_SKIP() << python << " is missing (Debian package python3)";
         server_ = std::make_unique<ServerProcess>(std::vector<std::string>{
-            python, std::string(VELLICORD_SOURCE_DIR) + "/tests/integration/servers/http_server.py",
-            "--port", std::to_string(port_), "--record", record_, "--user", kUser, "--password",
-            kPassword, "--version", "1.5"});
+            python, ServerScript("http_server.py"), "--port", std::to_string(port_), "--record",
+            record_, "--user", kUser, "--password", kPassword, "--version", "1.5"});
         ASSERT_TRUE(ServerProcess::WaitForPort(port_)) << "the HTTP server did not start";
     }
 

@@ -26,6 +26,7 @@ using ::testing::AnyOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using testing::ServerProcess;
+using testing::ServerScript;
 using ::testing::StartsWith;
 
 constexpr const char* kPython = "/usr/bin/python3";
@@ -33,10 +34,6 @@ constexpr const char* kPython = "/usr/bin/python3";
 bool InCi() {
     const char* ci = std::getenv("CI");
     return ci != nullptr && std::string(ci) == "true";
-}
-
-std::string Script(const std::string& name) {
-    return std::string(VELLICORD_SOURCE_DIR) + "/tests/integration/servers/" + name;
 }
 
 class MailFaultTest : public ::testing::Test {
@@ -57,8 +54,9 @@ class MailFaultTest : public ::testing::Test {
     // A server that breaks off in `mode`; returns its port.
     int StartBroken(const std::string& mode) {
         const int port = ServerProcess::FreePort();
-        servers_.push_back(std::make_unique<ServerProcess>(std::vector<std::string>{
-            kPython, Script("broken_smtp_server.py"), std::to_string(port), folder_ / mode, mode}));
+        servers_.push_back(std::make_unique<ServerProcess>(
+            std::vector<std::string>{kPython, ServerScript("broken_smtp_server.py"),
+                                     std::to_string(port), folder_ / mode, mode}));
         EXPECT_TRUE(ServerProcess::WaitForPort(port)) << "the broken SMTP server did not start";
         return port;
     }
@@ -66,7 +64,7 @@ class MailFaultTest : public ::testing::Test {
     int StartGood() {
         const int port = ServerProcess::FreePort();
         servers_.push_back(std::make_unique<ServerProcess>(std::vector<std::string>{
-            kPython, Script("smtpd_auth.py"), std::to_string(port), folder_.Path()}));
+            kPython, ServerScript("smtpd_auth.py"), std::to_string(port), folder_.Path()}));
         EXPECT_TRUE(ServerProcess::WaitForPort(port)) << "the SMTP server did not start";
         return port;
     }

@@ -89,9 +89,8 @@ class MailTest : public ::testing::Test {
     // Starts the loopback server with `options`; returns its port.
     int StartServer(std::vector<std::string> options = {}) {
         const int port = ServerProcess::FreePort();
-        std::vector<std::string> command = {
-            kPython, std::string(VELLICORD_SOURCE_DIR) + "/tests/integration/servers/smtpd_auth.py",
-            std::to_string(port), folder_.string()};
+        std::vector<std::string> command = {kPython, testing::ServerScript("smtpd_auth.py"),
+                                            std::to_string(port), folder_.string()};
         command.insert(command.end(), options.begin(), options.end());
         server_ = std::make_unique<ServerProcess>(command);
         EXPECT_TRUE(ServerProcess::WaitForPort(port)) << "the SMTP server did not start";

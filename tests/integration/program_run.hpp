@@ -1,6 +1,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -102,6 +103,14 @@ class ProgramRun {
 
 inline bool ExitedWith(const std::optional<int>& status, int code) {
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+}
+
+// The log messages end with the stop line and the line of hyphens.
+inline void ExpectStopLines(const std::vector<std::string>& messages) {
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[messages.size() - 2].rfind("Vellicord v1.0 stopped ", 0), 0u)
+        << messages[messages.size() - 2];
+    EXPECT_EQ(messages.back(), std::string(76, '-'));
 }
 
 // Folders of the program's own (settings, logs, runtime), set up to dial the
