@@ -18,6 +18,7 @@
 #include "integration/network_manager_environment.hpp"
 #include "integration/program_run.hpp"
 #include "integration/server_process.hpp"
+#include "integration/server_script.hpp"
 #include "platform/posix_file_system.hpp"
 #include "settings/scrambler.hpp"
 #include "settings/settings_store.hpp"

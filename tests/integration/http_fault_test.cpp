@@ -16,6 +16,7 @@
 
 #include "integration/program_run.hpp"
 #include "integration/server_process.hpp"
+#include "integration/server_script.hpp"
 #include "integration/wired_core.hpp"
 #include "platform/curl_page_fetcher.hpp"
 #include "platform/process_memory.hpp"

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "integration/server_process.hpp"
+#include "integration/server_script.hpp"
 
 namespace vellicord::testing {
 

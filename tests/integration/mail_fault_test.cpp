@@ -13,6 +13,7 @@
 
 #include "integration/program_run.hpp"
 #include "integration/server_process.hpp"
+#include "integration/server_script.hpp"
 #include "integration/wired_core.hpp"
 #include "platform/curl_mail_transport.hpp"
 #include "settings/scrambler.hpp"

@@ -18,6 +18,7 @@
 #include "fakes/memory_file_system.hpp"
 #include "fakes/memory_settings.hpp"
 #include "integration/server_process.hpp"
+#include "integration/server_script.hpp"
 #include "notify/email_report.hpp"
 #include "platform/curl_mail_transport.hpp"
 #include "settings/scrambler.hpp"

@@ -14,11 +14,6 @@
 
 namespace vellicord::testing {
 
-// The path of a helper server's script in tests/integration/servers.
-inline std::string ServerScript(const std::string& name) {
-    return std::string(VELLICORD_SOURCE_DIR) + "/tests/integration/servers/" + name;
-}
-
 // A helper server (a Python script of tests/integration/servers, say) run as
 // a child process for the length of a test. It is stopped with SIGTERM, then
 // SIGKILL, when the object goes.
