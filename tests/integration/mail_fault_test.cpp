@@ -16,6 +16,7 @@
 #include "integration/server_script.hpp"
 #include "integration/wired_core.hpp"
 #include "platform/curl_mail_transport.hpp"
+#include "platform/needed_tool.hpp"
 #include "settings/scrambler.hpp"
 
 namespace vellicord {
@@ -32,19 +33,11 @@ using ::testing::StartsWith;
 
 constexpr const char* kPython = "/usr/bin/python3";
 
-bool InCi() {
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::string(ci) == "true";
-}
-
 class MailFaultTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (std::system("/usr/bin/python3 -c 'import aiosmtpd' 2>/dev/null") != 0) {
-            if (InCi())
-                FAIL() << "python3-aiosmtpd is needed under CI";
-            GTEST_SKIP() << "python3-aiosmtpd is not installed (scripts/install-deps.sh --test)";
-        }
+        VELLICORD_NEED_TOOL(testing::PythonHasModule("aiosmtpd"),
+                            "python3-aiosmtpd is not installed (scripts/install-deps.sh --test)");
         fakes.settings.Set("FirstRun", "0");
         fakes.settings.Set("LogToDisk", "0");
         fakes.settings.Set("SendEmail", "1");

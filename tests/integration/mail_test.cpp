@@ -21,6 +21,7 @@
 #include "integration/server_script.hpp"
 #include "notify/email_report.hpp"
 #include "platform/curl_mail_transport.hpp"
+#include "platform/needed_tool.hpp"
 #include "settings/scrambler.hpp"
 
 namespace vellicord {
@@ -34,11 +35,6 @@ using namespace std::chrono_literals;
 using testing::ServerProcess;
 
 constexpr const char* kPython = "/usr/bin/python3";
-
-bool InCi() {
-    const char* ci = std::getenv("CI");
-    return ci && std::string(ci) == "true";
-}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -73,11 +69,8 @@ class SilentServer {
 class MailTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (std::system("/usr/bin/python3 -c 'import aiosmtpd' 2>/dev/null") != 0) {
-            if (InCi())
-                FAIL() << "python3-aiosmtpd is needed under CI";
-            GTEST_SKIP() << "python3-aiosmtpd is not installed (scripts/install-deps.sh --test)";
-        }
+        VELLICORD_NEED_TOOL(testing::PythonHasModule("aiosmtpd"),
+                            "python3-aiosmtpd is not installed (scripts/install-deps.sh --test)");
         char pattern[] = "/tmp/vellicord-mail-XXXXXX";
         folder_ = mkdtemp(pattern);
     }
@@ -182,11 +175,8 @@ TEST_F(MailTest, ServerOfferingStartTlsGetsNoPasswordInClearText) {
     const std::string makeCertificate =
         "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=localhost -keyout " +
         key.string() + " -out " + certificate.string() + " 2>/dev/null";
-    if (std::system(makeCertificate.c_str()) != 0) {
-        if (InCi())
-            FAIL() << "openssl is needed under CI";
-        GTEST_SKIP() << "openssl is not installed (scripts/install-deps.sh --test)";
-    }
+    VELLICORD_NEED_TOOL(std::system(makeCertificate.c_str()) == 0,
+                        "openssl is not installed (scripts/install-deps.sh --test)");
     const int port = StartServer({"--tls", certificate.string(), key.string()});
     CurlMailTransport transport;
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "integration/program_run.hpp"
+#include "platform/needed_tool.hpp"
 
 namespace vellicord {
 namespace {
@@ -49,11 +50,6 @@ std::map<std::string, std::string> Snapshot(const std::string& folder) {
 bool CanMountPrivately() {
     return geteuid() == 0 && access("/usr/bin/unshare", X_OK) == 0 &&
            access("/usr/bin/nsenter", X_OK) == 0;
-}
-
-bool InCi() {
-    const char* ci = std::getenv("CI");
-    return ci != nullptr && std::string(ci) == "true";
 }
 
 class ProgramFaultTest : public ::testing::Test {
@@ -166,7 +162,7 @@ TEST_F(ProgramFaultTest, ALogFolderThatCannotBeWrittenAtStartEndsTheProgram) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         if (!test.launcher.empty() && !CanMountPrivately()) {
-            if (InCi())
+            if (testing::InCi())
                 ADD_FAILURE() << "needs root, unshare and nsenter under CI";
             std::cout << "[ skipped  ] " << test.what << ": needs root, unshare and nsenter\n";
             continue;
@@ -191,11 +187,7 @@ TEST_F(ProgramFaultTest, ALogFolderThatCannotBeWrittenAtStartEndsTheProgram) {
 // stop lines and ends regardless, promptly, leaving the log as it was. It
 // stopped as asked, so it does not end as a failure.
 TEST_F(ProgramFaultTest, ALogFolderTurnedReadOnlyWhileRunningDoesNotKeepItFromStopping) {
-    if (!CanMountPrivately()) {
-        if (InCi())
-            FAIL() << "needs root, unshare and nsenter under CI";
-        GTEST_SKIP() << "needs root, unshare and nsenter";
-    }
+    VELLICORD_NEED_TOOL(CanMountPrivately(), "needs root, unshare and nsenter");
     fs::create_directories(LogFolder());
     ProgramRun run({"--dialer=simulated"}, Environment(), home / "run", "/dev/null",
                    {"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",

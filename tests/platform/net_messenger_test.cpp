@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "integration/server_process.hpp"
+#include "platform/needed_tool.hpp"
 #include "platform/system_net_messenger.hpp"
 
 namespace vellicord {
@@ -25,11 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-bool InCi() {
-    const char* ci = std::getenv("CI");
-    return ci && std::string(ci) == "true";
-}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -138,11 +134,8 @@ class NetMessengerTest : public ::testing::Test {
 };
 
 TEST_F(NetMessengerTest, MessageForThisUserBecomesADesktopNotification) {
-    if (!fs::exists("/usr/bin/dbus-daemon")) {
-        if (InCi())
-            FAIL() << "dbus-daemon is needed under CI";
-        GTEST_SKIP() << "dbus-daemon is not installed (package dbus)";
-    }
+    VELLICORD_NEED_TOOL(fs::exists("/usr/bin/dbus-daemon"),
+                        "dbus-daemon is not installed (package dbus)");
     ASSERT_TRUE(StartBus());
     FakeNotifications service;
     QDBusConnection serviceBus = Connection("service");
