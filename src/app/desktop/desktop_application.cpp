@@ -1,6 +1,5 @@
 #include "app/desktop/desktop_application.hpp"
 
-#include <QDBusConnection>
 #include <cstdio>
 
 #include "monitor/product_version.hpp"
@@ -18,14 +17,9 @@ DesktopApplication::DesktopApplication(const XdgPaths& paths, SingleInstance& in
       window_(basics_.log.Window(), tray_, basics_.clock, PictureIcon),
       autostart_(XdgAutostart::DefaultConfigHome(), XdgAutostart::RunningProgramPath()),
       program_(basics_, {window_, window_, tray_, messageBox_}, autostart_, instance),
-      lossNotice_(QDBusConnection::sessionBus()),
       quitRequests_([this] { program_.Form().Unload(UnloadMode::AppWindows); }) {
     window_.SetForm(&program_.Form());
-    MonitorSeams& seams = program_.Form().Seams();
-    seams.OpenConfiguration = [this] { OpenConfiguration(); };
-    seams.ConnectionLost = [this](const std::string& text) {
-        lossNotice_.Show(QString::fromStdString(text));
-    };
+    program_.Form().Seams().OpenConfiguration = [this] { OpenConfiguration(); };
 }
 
 DesktopApplication::~DesktopApplication() {

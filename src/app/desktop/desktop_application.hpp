@@ -7,7 +7,6 @@
 #include "app/monitor_program.hpp"
 #include "app/quit_requests.hpp"
 #include "monitor/ui/main_window.hpp"
-#include "platform/desktop_notification.hpp"
 #include "platform/widgets/qt_message_box.hpp"
 #include "platform/widgets/qt_notify_icon_shell.hpp"
 #include "platform/xdg_autostart.hpp"
@@ -16,7 +15,7 @@
 namespace vellicord {
 
 // The desktop program: the monitor with the main window, the tray icon, the
-// configuration dialog, and a desktop notification on every lost line.
+// configuration dialog.
 // Members are declared so that each outlives whatever refers to it.
 class DesktopApplication {
   public:
@@ -40,7 +39,6 @@ class DesktopApplication {
     QtMessageBox messageBox_{window_};
     XdgAutostart autostart_;
     MonitorProgram program_;
-    DesktopNotification lossNotice_;
 
     QPointer<Admin> configuration_;
     QuitRequests quitRequests_;
