@@ -113,12 +113,15 @@ class SoundServerAlertTest : public ::testing::Test {
                 " --latency-msec=20 -d recorder.monitor --format=s16le --rate=44100"
                 " --channels=1 > " +
                 (folder / "recording.raw")});
-        ASSERT_TRUE(WaitFor([&] { return RecordedBytes() > 4096; })) << "parec records nothing";
+        // A tenth of a second of silence: the recording runs.
+        ASSERT_TRUE(WaitFor([&] { return RecordedBytes() > kRate / 5; }))
+            << "parec records nothing";
     }
 
     std::uintmax_t RecordedBytes() {
         std::error_code error;
-        return fs::file_size(folder / "recording.raw", error);
+        const std::uintmax_t size = fs::file_size(folder / "recording.raw", error);
+        return error ? 0 : size;
     }
     // Once what played has been heard, parec may still hold it: it is
     // stopped only after it has written half a second more.
