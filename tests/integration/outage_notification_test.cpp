@@ -239,8 +239,9 @@ TEST_F(OutageNotificationTest, OnePerOutageReplacedWhenTheLineIsBackAndNoneWhenS
     Tick();  // lost, and re-dialled at once: nothing due later to name
     const std::string nextAttempt =
         "Next connection attempt at " + FormatGeneralDateTime(core->form.State().NextAttemptTime);
-    ASSERT_TRUE(Answered(1));
-    Tick();  // the refused re-dial set the next attempt
+    // The refused re-dial set the next attempt. The change goes before the
+    // daemon's number for the notification has been read: it must wait for it.
+    Tick();
     Tick();
     ASSERT_TRUE(Answered(2));
     fakes.dialer.RaiseConnect();
