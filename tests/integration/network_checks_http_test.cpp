@@ -100,8 +100,9 @@ TEST_F(NetworkChecksHttpTest, DynDnsGetsTheAccountAsBasicAuthentication) {
     EXPECT_EQ(logged[3], "Dynamic DNS update success!");
     EXPECT_EQ(logged[6], "Dynamic DNS: badauth");
     EXPECT_EQ(logged[7], "Dynamic DNS update failed!");
-    EXPECT_EQ(logged[8], "Dynamic DNS update for home.example.net stopped until its settings "
-                         "change or the program restarts");
+    EXPECT_EQ(logged[8],
+              "Dynamic DNS update for home.example.net stopped until its settings "
+              "change or the program restarts");
 }
 
 TEST_F(NetworkChecksHttpTest, AServerThatNeverAnswersEndsInALoggedFailure) {

@@ -17,11 +17,16 @@ Controls, as the first path segments:
     /slow/<ms>/...                answer after a delay
     /silent/...                   never answer
     /missing/...                  the 404 page
+    /reply/<text>/...             a DynDNS-style update with the right account
+                                  answers <text> (percent-decoded) as text/plain
+With --tls CERT KEY it speaks HTTPS only; a client that fails the handshake
+is never read from, so it leaves no record.
 """
 
 import argparse
 import base64
 import binascii
+import ssl
 import threading
 import time
 import urllib.parse
@@ -48,6 +53,10 @@ class Handler(BaseHTTPRequestHandler):
         if segments[:1] == ["slow"] and len(segments) > 1:
             time.sleep(int(segments[1]) / 1000)
             segments = segments[2:]
+        reply = None
+        if segments[:1] == ["reply"] and len(segments) > 1:
+            reply = urllib.parse.unquote(segments[1])
+            segments = segments[2:]
         query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
         path = "/" + "/".join(segments)
         if path.endswith("/vellicord/version.htm"):
@@ -55,7 +64,7 @@ class Handler(BaseHTTPRequestHandler):
         elif path.endswith("/api/autodns.cfm"):
             self.dtdns(query)
         elif path.endswith("/nic/update"):
-            self.dyndns(query)
+            self.dyndns(query, reply)
         elif len(segments) >= 2 and segments[-2] == "big":
             self.reply(200, "text/plain", "a" * int(segments[-1]))
         elif len(segments) >= 2 and segments[-2] == "status":
@@ -96,12 +105,14 @@ class Handler(BaseHTTPRequestHandler):
             return
         self.reply(200, "text/plain", f"Host {host} now points to {query.get('ip', [''])[0]}.")
 
-    def dyndns(self, query):
+    def dyndns(self, query, reply):
         if self.credentials() != f"{self.server.user}:{self.server.password}":
             self.reply(401, "text/plain", "badauth",
                        {"WWW-Authenticate": 'Basic realm="DynDNS API Access"'})
             return
-        self.reply(200, "text/plain", f"good {query.get('myip', [''])[0]}\n")
+        if reply is None:
+            reply = f"good {query.get('myip', [''])[0]}\n"
+        self.reply(200, "text/plain", reply)
 
     def reply(self, status, content_type, body, headers=None):
         data = body.encode("utf-8")
@@ -124,8 +135,14 @@ def main():
     parser.add_argument("--user", default="alice")
     parser.add_argument("--password", default="secret")
     parser.add_argument("--version", default="1.5")
+    parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     args = parser.parse_args()
     server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    if args.tls:
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(*args.tls)
+        # The handshake happens in accept(); one that fails drops that client.
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     server.daemon_threads = True
     server.record = args.record
     server.user = args.user
