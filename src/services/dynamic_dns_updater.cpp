@@ -51,8 +51,9 @@ void DynamicDnsUpdater::UpdateDynamicDNS() {
         // The updater's list ends at the first empty Host, whatever Service says.
         for (int number = 1; !Field("Host", number).empty(); ++number) {
             const DnsEntry entry = ReadEntry(number);
-            listed.insert(entry.Identity());
-            if (!holds_.Held(entry.Identity(), clock_.Now()))
+            const std::string identity = entry.Identity();
+            listed.insert(identity);
+            if (!holds_.Held(identity, clock_.Now()))
                 UpdateEntry(entry);
         }
         holds_.KeepOnly(listed);
