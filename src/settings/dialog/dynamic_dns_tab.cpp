@@ -73,8 +73,9 @@ void DynamicDnsTab::Combo_DNSService_Click() {
     const UserNameField field = UserNameFieldFor(BytesOf(Combo_DNSService->currentText()));
     TxtUserName->setText(QString::fromUtf8(field.text));
     TxtUserName->setEnabled(field.enabled);
-    qobject_cast<QFormLayout*>(editor_->layout())
-        ->setRowVisible(TxtServer, TakesOwnServer(BytesOf(Combo_DNSService->currentText())));
+    // The field goes with its label: shown only where the service takes it.
+    if (auto* rows = qobject_cast<QFormLayout*>(editor_->layout()))
+        rows->setRowVisible(TxtServer, TakesOwnServer(BytesOf(Combo_DNSService->currentText())));
 }
 
 void DynamicDnsTab::Cmd_AddEntry_Click() {
