@@ -144,6 +144,7 @@ void MainWindow::SetVisible(bool visible) {
         return;
     }
     show();
+    raise();
     activateWindow();
 }
 
