@@ -21,7 +21,7 @@ class CurlPageFetcher : public PageFetcher {
                              std::size_t bodyLimit = kDefaultBodyLimit,
                              TrustedAuthorities trusted = {});
 
-    std::string FetchPageText(const std::string& url, const std::string& userAgent) override;
+    FetchedPage FetchPage(const std::string& url, const std::string& userAgent) override;
 
   private:
     std::chrono::milliseconds limit_;

@@ -17,8 +17,7 @@ Controls, as the first path segments:
     /slow/<ms>/...                answer after a delay
     /silent/...                   never answer
     /missing/...                  the 404 page
-    /reply/<text>/...             a DynDNS-style update with the right account
-                                  answers <text> (percent-decoded) as text/plain
+    /answer/<code>/<text>/...     that status with <text> as a text/plain body
 With --tls CERT KEY it speaks HTTPS only; a client that fails the handshake
 is never read from, so it leaves no record.
 """
@@ -50,12 +49,11 @@ class Handler(BaseHTTPRequestHandler):
         if segments[:1] == ["missing"]:
             self.not_found()
             return
+        if segments[:1] == ["answer"] and len(segments) > 2:
+            self.reply(int(segments[1]), "text/plain", urllib.parse.unquote(segments[2]))
+            return
         if segments[:1] == ["slow"] and len(segments) > 1:
             time.sleep(int(segments[1]) / 1000)
-            segments = segments[2:]
-        reply = None
-        if segments[:1] == ["reply"] and len(segments) > 1:
-            reply = urllib.parse.unquote(segments[1])
             segments = segments[2:]
         query = urllib.parse.parse_qs(url.query, keep_blank_values=True)
         path = "/" + "/".join(segments)
@@ -64,7 +62,7 @@ class Handler(BaseHTTPRequestHandler):
         elif path.endswith("/api/autodns.cfm"):
             self.dtdns(query)
         elif path.endswith("/nic/update"):
-            self.dyndns(query, reply)
+            self.dyndns(query)
         elif len(segments) >= 2 and segments[-2] == "big":
             self.reply(200, "text/plain", "a" * int(segments[-1]))
         elif len(segments) >= 2 and segments[-2] == "status":
@@ -105,14 +103,12 @@ class Handler(BaseHTTPRequestHandler):
             return
         self.reply(200, "text/plain", f"Host {host} now points to {query.get('ip', [''])[0]}.")
 
-    def dyndns(self, query, reply):
+    def dyndns(self, query):
         if self.credentials() != f"{self.server.user}:{self.server.password}":
             self.reply(401, "text/plain", "badauth",
                        {"WWW-Authenticate": 'Basic realm="DynDNS API Access"'})
             return
-        if reply is None:
-            reply = f"good {query.get('myip', [''])[0]}\n"
-        self.reply(200, "text/plain", reply)
+        self.reply(200, "text/plain", f"good {query.get('myip', [''])[0]}\n")
 
     def reply(self, status, content_type, body, headers=None):
         data = body.encode("utf-8")
