@@ -309,7 +309,7 @@ TEST_F(AdminLists, RemoveActsOnTheSelectionOnlyInEveryEditor) {
                     {"b@example.org", "me@example.org", "smtp", "25", "", ""}});
     RewriteEntries(
         settings, DynamicDNSEntries,
-        {{"DtDNS", "a.example.org", "n/a", "x"}, {"DynDNS", "b.example.org", "me", "y"}});
+        {{"DtDNS", "a.example.org", "n/a", "x", ""}, {"DynDNS", "b.example.org", "me", "y", ""}});
     RewriteEntries(settings, TimeExclusionEntries,
                    {{"Sunday", "22:00", "08:00"}, {"Monday", "22:00", "08:00"}});
     settings.Set("DNSHostList", "a.example.org;b.example.org");
