@@ -443,6 +443,59 @@ TEST_F(DesktopTrayTest, WithoutATrayTheWindowShowsAndALaterTrayStillGetsTheIcon)
     ExpectCleanStop(*program);
 }
 
+// With no watcher at the start Qt settles on an X tray for good; a watcher and
+// host that come after the window has been shown still get an item of ours.
+TEST_F(DesktopTrayTest, AStatusNotifierHostThatComesLaterGetsTheItemAndItsMenu) {
+    auto program = StartProgram("program");
+    ASSERT_TRUE(Poll(MainWindowShown, 15s)) << "nothing shown without a tray\n"
+                                            << program->Errors();
+    StartStatusNotifierHost();
+    const std::string item = RegisteredItem();
+    ASSERT_FALSE(item.empty()) << "no item registered\n" << program->Errors();
+
+    // Once the item is in, Hide hides the window again instead of minimising
+    // it; the window may still be leaving the task bar as the item shows.
+    ASSERT_TRUE(Poll(
+        [] {
+            const std::vector<std::string> windows = ShownWindows();
+            if (windows.empty())
+                return true;
+            Xdotool("windowfocus --sync " + windows.front() + " key ctrl+h");
+            return false;
+        },
+        5s))
+        << "Hide did not put the window away";
+    ItemCall(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem.Activate int32:0 int32:0");
+    EXPECT_TRUE(Poll(MainWindowShown, 5s)) << "an activation did not show the window";
+
+    std::vector<std::string> labels;
+    int pausedId = 0;
+    for (const MenuEntry& entry : ItemMenu(item)) {
+        labels.push_back(entry.label);
+        if (entry.label == "Paused") {
+            pausedId = entry.id;
+            EXPECT_EQ(entry.toggleState, 1);
+        }
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Show Vellicord", "Paused", "Configure\u2026", "",
+                                                "Shutdown"}));
+    ClickMenuEntry(item, pausedId);
+    EXPECT_TRUE(Poll(
+        [&] {
+            for (const MenuEntry& entry : ItemMenu(item))
+                if (entry.id == pausedId)
+                    return entry.toggleState == 0;
+            return false;
+        },
+        5s))
+        << "the menu's mark does not follow Paused";
+    EXPECT_TRUE(home.WaitForLog("Attempting to re-connect to Simulated DSL", 15s))
+        << "Paused did not resume monitoring\n"
+        << home.Log();
+    program->Signal(SIGTERM);
+    ExpectCleanStop(*program);
+}
+
 // FirstRun stays 1 while the dialog is closed without "Apply" (the stored
 // entry is found, so nothing is saved on opening): the dialog comes back.
 TEST_F(DesktopTrayTest, TheFirstRunDialogOpensAgainWhenClosedWithoutApply) {

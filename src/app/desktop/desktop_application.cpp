@@ -31,6 +31,8 @@ DesktopApplication::DesktopApplication(const XdgPaths& paths, SingleInstance& in
       quitRequests_([this] { program_.Form().Unload(UnloadMode::AppWindows); }) {
     window_.SetForm(&program_.Form());
     trayShell_.SetContextMenu(window_.TrayMenu());
+    QObject::connect(&trayShell_, &QtNotifyIconShell::LateHostShowsIcon, &window_,
+                     &MainWindow::LeaveTaskBar);
     runningInstance_.Serve();
     QTimer::singleShot(kTrayHostWait, &window_, [this] { ShowWindowWithoutTray(); });
     MonitorSeams& seams = program_.Form().Seams();
