@@ -452,6 +452,15 @@ TEST_F(DesktopTrayTest, AStatusNotifierHostThatComesLaterGetsTheItemAndItsMenu) 
     StartStatusNotifierHost();
     const std::string item = RegisteredItem();
     ASSERT_FALSE(item.empty()) << "no item registered\n" << program->Errors();
+    const auto property = [&](const std::string& name) {
+        return ItemCall(item, "/StatusNotifierItem",
+                        "org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierItem "
+                        "string:" +
+                            name);
+    };
+    EXPECT_NE(property("ToolTip").find("string \"Vellicord - Disconnected\""), std::string::npos)
+        << property("ToolTip");
+    EXPECT_NE(property("IconPixmap").find("int32 22"), std::string::npos) << "no picture";
 
     // Once the item is in, Hide hides the window again instead of minimising
     // it; the window may still be leaving the task bar as the item shows.
