@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
@@ -36,6 +37,7 @@ constexpr const char* kTrayer = "/usr/bin/trayer";
 constexpr const char* kXdotool = "/usr/bin/xdotool";
 constexpr const char* kDbusDaemon = "/usr/bin/dbus-daemon";
 constexpr const char* kDbusSend = "/usr/bin/dbus-send";
+constexpr const char* kDbusMonitor = "/usr/bin/dbus-monitor";
 constexpr const char* kWatcher = "/usr/bin/status-notifier-watcher";
 constexpr const char* kSniHost = "/usr/bin/gtk-sni-tray-standalone";
 // trayer's panel on the 1024 x 768 screen: the top right 200 x 40.
@@ -151,7 +153,7 @@ std::vector<MenuEntry> ParseLayout(const std::string& reply) {
 class DesktopTrayTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* tool : {kXvfb, kTrayer, kXdotool, kDbusDaemon, kDbusSend})
+        for (const char* tool : {kXvfb, kTrayer, kXdotool, kDbusDaemon, kDbusSend, kDbusMonitor})
             VELLICORD_NEED_TOOL(
                 access(tool, X_OK) == 0,
                 std::string(tool) + " is not installed (packages xvfb, trayer, xdotool, dbus)");
@@ -488,6 +490,13 @@ TEST_F(DesktopTrayTest, AStatusNotifierHostThatComesLaterGetsTheItemAndItsMenu) 
     }
     EXPECT_EQ(labels, (std::vector<std::string>{"Show Vellicord", "Paused", "Configure\u2026", "",
                                                 "Shutdown"}));
+    // A host redraws the mark when it is told of the change.
+    const std::string announced = home / "announced";
+    auto monitor = std::make_unique<ServerProcess>(std::vector<std::string>{
+        "/bin/sh", "-c",
+        "exec " + std::string(kDbusMonitor) +
+            " --session \"type='signal',interface='com.canonical.dbusmenu'\" >" + announced});
+    std::this_thread::sleep_for(300ms);
     ClickMenuEntry(item, pausedId);
     EXPECT_TRUE(Poll(
         [&] {
@@ -498,6 +507,17 @@ TEST_F(DesktopTrayTest, AStatusNotifierHostThatComesLaterGetsTheItemAndItsMenu) 
         },
         5s))
         << "the menu's mark does not follow Paused";
+    EXPECT_TRUE(Poll(
+        [&] {
+            std::ifstream file(announced);
+            const std::string signals{std::istreambuf_iterator<char>(file), {}};
+            return signals.find("member=ItemsPropertiesUpdated") != std::string::npos &&
+                   signals.find("member=LayoutUpdated") != std::string::npos;
+        },
+        5s))
+        << "the change of the mark was not announced\n"
+        << std::ifstream(announced).rdbuf();
+    monitor.reset();
     EXPECT_TRUE(home.WaitForLog("Attempting to re-connect to Simulated DSL", 15s))
         << "Paused did not resume monitoring\n"
         << home.Log();

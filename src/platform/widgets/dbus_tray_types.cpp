@@ -101,7 +101,12 @@ const QDBusArgument& operator>>(const QDBusArgument& argument, MenuEvent& event)
     return argument;
 }
 
+// QtDBus finds the types of a signal or slot by the name written there.
 void RegisterDBusTrayTypes() {
+    qRegisterMetaType<TrayPixmaps>("vellicord::TrayPixmaps");
+    qRegisterMetaType<MenuItemPropertiesList>("vellicord::MenuItemPropertiesList");
+    qRegisterMetaType<MenuItemRemovedPropertiesList>("vellicord::MenuItemRemovedPropertiesList");
+    qRegisterMetaType<MenuEvents>("vellicord::MenuEvents");
     qDBusRegisterMetaType<TrayPixmap>();
     qDBusRegisterMetaType<TrayPixmaps>();
     qDBusRegisterMetaType<TrayToolTip>();
