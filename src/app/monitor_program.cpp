@@ -21,13 +21,19 @@ MonitorProgram::MonitorProgram(ProgramBasics& basics, const ProgramViews& views,
       form_(MonitorPorts{basics.settings, basics.log, basics.clock, *basics.dialer, basics.timer,
                          views.window, basics.application, autostart, instance, systemRestart_,
                          speaker_, views.messageBox}),
+      reachability_(basics.stop),
+      fetcher_(basics.stop),
+      mail_(basics.stop),
+      pause_(basics.stop),
       services_(form_,
                 ServicePorts{basics.settings, basics.log, basics.files, basics.clock,
                              *basics.dialer, basics.timer, views.tray, views.status, reachability_,
                              resolver_, fetcher_, mail_, messenger_, shell_, pause_}),
       // A hang-up means the session or terminal the program ran in has gone.
-      terminationSignals_([this](int signal) {
-          form_.Unload(signal == SIGHUP ? UnloadMode::AppWindows : UnloadMode::AppTaskManager);
+      terminationSignals_(basics.stop, [this](int signal) {
+          basics_.stop.AfterWaits([this, signal] {
+              form_.Unload(signal == SIGHUP ? UnloadMode::AppWindows : UnloadMode::AppTaskManager);
+          });
       }) {
     basics_.timer.SetTick([this] { form_.Timer_Timer(); });
 }
@@ -52,9 +58,12 @@ int MonitorProgram::Run(const std::string& announcement) {
 
 // The event loop ends only through the main window's unload, so the form
 // knows why the program ends. A service manager restarts a failed program,
-// never one that was asked to stop.
+// never one that was asked to stop; a refused restart counts as failed, the
+// service manager's restart standing in for the computer's.
 int MonitorProgram::ExitCode() const {
-    return form_.UnloadedOnFatalError() ? kFatalStopExitCode : 0;
+    if (form_.UnloadedOnFatalError())
+        return kFatalStopExitCode;
+    return form_.UnloadedOnRefusedRestart() ? kRestartRefusedExitCode : 0;
 }
 
 }  // namespace vellicord

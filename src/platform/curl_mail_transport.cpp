@@ -7,6 +7,7 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/curl_stop.hpp"
 #include "platform/mail_text.hpp"
 #include "platform/worker_wait.hpp"
 
@@ -96,7 +97,8 @@ void EndSession(CURL* handle) {
         ::shutdown(socket, SHUT_RDWR);
 }
 
-std::optional<std::string> Perform(const MailMessage& message, std::chrono::milliseconds limit) {
+std::optional<std::string> Perform(const MailMessage& message, std::chrono::milliseconds limit,
+                                   const StopFlag& stop) {
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(),
                                                                    &curl_easy_cleanup);
     if (!curl)
@@ -125,6 +127,7 @@ std::optional<std::string> Perform(const MailMessage& message, std::chrono::mill
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(limit.count()));
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    AbandonOnStop(handle, stop);
 
     const CURLcode code = curl_easy_perform(handle);
     EndSession(handle);
@@ -135,7 +138,8 @@ std::optional<std::string> Perform(const MailMessage& message, std::chrono::mill
 
 }  // namespace
 
-CurlMailTransport::CurlMailTransport(std::chrono::milliseconds limit) : limit_(limit) {
+CurlMailTransport::CurlMailTransport(StopRequest& stop, std::chrono::milliseconds limit)
+    : stop_(stop), limit_(limit) {
     // Reference-counted and thread-safe in the libcurl we build against; a
     // worker left running at exit still finds the library set up.
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -146,7 +150,8 @@ std::optional<std::string> CurlMailTransport::Send(const MailMessage& message) {
         return refusal;
     const auto limit = limit_;
     auto outcome = RunOnWorker<std::optional<std::string>>(
-        [message, limit] { return Perform(message, limit); }, limit_ + kWorkerGrace);
+        stop_, [message, limit, flag = stop_.Flag()] { return Perform(message, limit, flag); },
+        limit_ + kWorkerGrace);
     if (!outcome)
         return "No answer from " + message.server + " within " +
                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit_).count()) +

@@ -3,22 +3,24 @@
 #include <chrono>
 
 #include "platform/ports/mail_transport.hpp"
+#include "platform/stop_request.hpp"
 
 namespace vellicord {
 
 // `SMTP1`: mails over SMTP with libcurl on a worker thread while the UI
 // thread's event loop keeps running. Logs in only when a user name is given;
 // upgrades to TLS whenever the server offers STARTTLS, and speaks TLS from the
-// start on port 465. Every message is bounded by `limit`.
+// start on port 465. Every message is bounded by `limit`; a stop abandons it.
 class CurlMailTransport : public MailTransport {
   public:
     static constexpr std::chrono::seconds kDefaultLimit{60};
 
-    explicit CurlMailTransport(std::chrono::milliseconds limit = kDefaultLimit);
+    explicit CurlMailTransport(StopRequest& stop, std::chrono::milliseconds limit = kDefaultLimit);
 
     std::optional<std::string> Send(const MailMessage& message) override;
 
   private:
+    StopRequest& stop_;
     std::chrono::milliseconds limit_;
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/curl_stop.hpp"
 #include "platform/page_text.hpp"
 #include "platform/worker_wait.hpp"
 
@@ -46,7 +47,7 @@ struct EasyDeleter {
 };
 
 Reply Download(const std::string& url, const std::string& userAgent,
-               std::chrono::milliseconds limit, std::size_t bodyLimit) {
+               std::chrono::milliseconds limit, std::size_t bodyLimit, const StopFlag& stop) {
     Reply reply;
     const std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
     if (!curl) {
@@ -68,6 +69,7 @@ Reply Download(const std::string& url, const std::string& userAgent,
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, CollectBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+    AbandonOnStop(handle, stop);
     const CURLcode result = curl_easy_perform(handle);
     if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && sink.truncated)) {
         reply.failure = error[0] != '\0' ? error : curl_easy_strerror(result);
@@ -108,8 +110,9 @@ std::string FailureText(const std::string& url, const std::string& reason) {
 
 }  // namespace
 
-CurlPageFetcher::CurlPageFetcher(std::chrono::milliseconds limit, std::size_t bodyLimit)
-    : limit_(limit), bodyLimit_(bodyLimit) {
+CurlPageFetcher::CurlPageFetcher(StopRequest& stop, std::chrono::milliseconds limit,
+                                 std::size_t bodyLimit)
+    : stop_(stop), limit_(limit), bodyLimit_(bodyLimit) {
     // Both libraries want their global set-up done before threads use them.
     // It is reference-counted and left in place for the life of the process,
     // since an abandoned worker may still be using it.
@@ -121,7 +124,10 @@ std::string CurlPageFetcher::FetchPageText(const std::string& url, const std::st
     const auto limit = limit_;
     const auto bodyLimit = bodyLimit_;
     const auto reply = RunOnWorker<Reply>(
-        [url, userAgent, limit, bodyLimit] { return Download(url, userAgent, limit, bodyLimit); },
+        stop_,
+        [url, userAgent, limit, bodyLimit, flag = stop_.Flag()] {
+            return Download(url, userAgent, limit, bodyLimit, flag);
+        },
         limit_ + kWorkerGrace);
     if (!reply) {
         return FailureText(url,

@@ -22,6 +22,7 @@
 #include "notify/email_report.hpp"
 #include "platform/curl_mail_transport.hpp"
 #include "platform/needed_tool.hpp"
+#include "platform/stop_request.hpp"
 #include "settings/scrambler.hpp"
 
 namespace vellicord {
@@ -68,6 +69,8 @@ class SilentServer {
 
 class MailTest : public ::testing::Test {
   protected:
+    StopRequest stop;
+
     void SetUp() override {
         VELLICORD_NEED_TOOL(testing::PythonHasModule("aiosmtpd"),
                             "python3-aiosmtpd is not installed (scripts/install-deps.sh --test)");
@@ -124,7 +127,7 @@ class MailTest : public ::testing::Test {
 
 TEST_F(MailTest, AuthenticatedMessageArrivesWithExactSubjectAndBody) {
     const int port = StartServer();
-    CurlMailTransport transport;
+    CurlMailTransport transport(stop);
 
     const auto failure = transport.Send(Message(port));
 
@@ -148,7 +151,7 @@ TEST_F(MailTest, AuthenticatedMessageArrivesWithExactSubjectAndBody) {
 
 TEST_F(MailTest, WithoutUserNameTheMessageGoesOutWithoutLogIn) {
     const int port = StartServer({"--open"});
-    CurlMailTransport transport;
+    CurlMailTransport transport(stop);
 
     const auto failure = transport.Send(Message(port, ""));
 
@@ -159,7 +162,7 @@ TEST_F(MailTest, WithoutUserNameTheMessageGoesOutWithoutLogIn) {
 
 TEST_F(MailTest, WrongPasswordIsExplainedWithTheServersReply) {
     const int port = StartServer();
-    CurlMailTransport transport;
+    CurlMailTransport transport(stop);
 
     const auto failure = transport.Send(Message(port, "user", "wrong"));
 
@@ -178,7 +181,7 @@ TEST_F(MailTest, ServerOfferingStartTlsGetsNoPasswordInClearText) {
     VELLICORD_NEED_TOOL(std::system(makeCertificate.c_str()) == 0,
                         "openssl is not installed (scripts/install-deps.sh --test)");
     const int port = StartServer({"--tls", certificate.string(), key.string()});
-    CurlMailTransport transport;
+    CurlMailTransport transport(stop);
 
     // The certificate is self-signed, so the upgraded connection is refused
     // before anything secret is sent.
@@ -193,7 +196,7 @@ TEST_F(MailTest, ServerOfferingStartTlsGetsNoPasswordInClearText) {
 TEST_F(MailTest, ServerThatIsDownOrSilentFailsWithinTheLimit) {
     SilentServer silent;
     const auto limit = 2s;
-    CurlMailTransport transport(limit);
+    CurlMailTransport transport(stop, limit);
     struct Case {
         int port;
         std::string explanation;
@@ -223,7 +226,7 @@ TEST_F(MailTest, ReportGoesOnToTheNextRecipientAfterAFailure) {
     EventLog log{settings, files, clock, "/logs"};
     fakes::FakeDialer dialer;
     fakes::FakeMonitorTimer timer;
-    CurlMailTransport transport(2s);
+    CurlMailTransport transport(stop, 2s);
     EmailReport report{settings, log, dialer, timer, transport, clock};
     dialer.entryName = "DSL";
     dialer.ipAddress = "10.0.0.2";
