@@ -1,7 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -19,6 +17,7 @@
 #include "fakes/memory_settings.hpp"
 #include "integration/server_process.hpp"
 #include "integration/server_script.hpp"
+#include "integration/silent_server.hpp"
 #include "notify/email_report.hpp"
 #include "platform/curl_mail_transport.hpp"
 #include "platform/needed_tool.hpp"
@@ -34,6 +33,7 @@ using ::testing::Not;
 using ::testing::StartsWith;
 using namespace std::chrono_literals;
 using testing::ServerProcess;
+using testing::SilentServer;
 
 constexpr const char* kPython = "/usr/bin/python3";
 
@@ -43,29 +43,6 @@ std::string ReadFile(const fs::path& path) {
     content << in.rdbuf();
     return content.str();
 }
-
-// A port where the kernel completes the TCP handshake but nobody ever
-// answers: the listening socket is never accepted from.
-class SilentServer {
-  public:
-    SilentServer() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(fd_, 8);
-        socklen_t length = sizeof address;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentServer() { close(fd_); }
-    int Port() const { return port_; }
-
-  private:
-    int fd_ = -1;
-    int port_ = 0;
-};
 
 class MailTest : public ::testing::Test {
   protected:
