@@ -32,7 +32,7 @@ namespace vellicord {
 inline constexpr int kFatalStopExitCode = 1;
 // Exit code of a program that ended because it asked for a restart of the
 // computer and was refused, so a service manager starts it again.
-inline constexpr int kRestartRefusedExitCode = 2;
+inline constexpr int kRestartRefusedExitCode = 3;
 
 // What a program needs before its views can be made: the files, the
 // settings, the clock, the log, the dialer, the monitor's timer and the event
