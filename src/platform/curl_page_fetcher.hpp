@@ -19,7 +19,7 @@ class CurlPageFetcher : public PageFetcher {
     explicit CurlPageFetcher(StopRequest& stop, std::chrono::milliseconds limit = kDefaultLimit,
                              std::size_t bodyLimit = kDefaultBodyLimit);
 
-    std::string FetchPageText(const std::string& url, const std::string& userAgent) override;
+    FetchedPage FetchPage(const std::string& url, const std::string& userAgent) override;
 
   private:
     StopRequest& stop_;
