@@ -11,6 +11,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -37,6 +38,11 @@ struct StopCase {
     // Whether the program is in the wait by now.
     std::function<bool(const testing::ProgramHome&, const SilentServer&)> waiting;
 };
+
+// Names the case in the test's listing.
+void PrintTo(const StopCase& stopCase, std::ostream* out) {
+    *out << stopCase.name;
+}
 
 std::string ClosedPort() {
     return "http://127.0.0.1:" + std::to_string(testing::ServerProcess::FreePort());
