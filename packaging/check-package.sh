@@ -37,9 +37,12 @@ fi
 
 work=$(mktemp -d)
 program=
+group_before=$(getent group vellicord || true)
 cleanup() {
   [[ -n $program ]] && kill -KILL "$program" 2> /dev/null || true
   DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq vellicord > /dev/null 2>&1 || true
+  # The package leaves its group behind, as packages do; the check does not.
+  [[ -z $group_before ]] && delgroup --quiet vellicord > /dev/null 2>&1 || true
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -62,9 +65,12 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$
 
 for file in /usr/bin/vellicord /usr/libexec/vellicord/vellicord-headless \
   /usr/share/applications/vellicord.desktop /usr/share/icons/hicolor/scalable/apps/vellicord.svg \
-  /usr/lib/systemd/user/vellicord.service /usr/share/man/man1/vellicord.1.gz; do
+  /usr/lib/systemd/user/vellicord.service /usr/share/man/man1/vellicord.1.gz \
+  /usr/share/polkit-1/rules.d/50-vellicord.rules; do
   [[ -f $file ]] || fail "$file was not installed"
 done
+
+getent group vellicord > /dev/null || fail "the package did not create the group vellicord"
 
 desktop-file-validate /usr/share/applications/vellicord.desktop ||
   fail "the desktop entry does not validate"

@@ -28,19 +28,24 @@ MonitorProgram::MonitorProgram(ProgramBasics& basics, const ProgramViews& views,
                                Autostart& autostart, SingleInstance& instance)
     : basics_(basics),
       systemRestart_(QDBusConnection::systemBus(), views.messageBox),
+      speaker_(basics.stop),
       form_(MonitorPorts{basics.settings, basics.log, basics.clock, *basics.dialer, basics.timer,
                          views.window, basics.application, autostart, instance, systemRestart_,
                          speaker_, views.messageBox}),
-      fetcher_(CurlPageFetcher::kDefaultLimit, CurlPageFetcher::kDefaultBodyLimit,
+      reachability_(basics.stop),
+      fetcher_(basics.stop, CurlPageFetcher::kDefaultLimit, CurlPageFetcher::kDefaultBodyLimit,
                TrustedCAFileSetting(basics.settings)),
-      mail_(CurlMailTransport::kDefaultLimit, TrustedCAFileSetting(basics.settings)),
+      mail_(basics.stop, CurlMailTransport::kDefaultLimit, TrustedCAFileSetting(basics.settings)),
+      pause_(basics.stop),
       services_(form_,
                 ServicePorts{basics.settings, basics.log, basics.files, basics.clock,
                              *basics.dialer, basics.timer, views.tray, views.status, reachability_,
                              resolver_, fetcher_, mail_, messenger_, notifier_, shell_, pause_}),
       // A hang-up means the session or terminal the program ran in has gone.
-      terminationSignals_([this](int signal) {
-          form_.Unload(signal == SIGHUP ? UnloadMode::AppWindows : UnloadMode::AppTaskManager);
+      terminationSignals_(basics.stop, [this](int signal) {
+          basics_.stop.AfterWaits([this, signal] {
+              form_.Unload(signal == SIGHUP ? UnloadMode::AppWindows : UnloadMode::AppTaskManager);
+          });
       }) {
     basics_.timer.SetTick([this] { form_.Timer_Timer(); });
 }
@@ -65,9 +70,12 @@ int MonitorProgram::Run(const std::string& announcement) {
 
 // The event loop ends only through the main window's unload, so the form
 // knows why the program ends. A service manager restarts a failed program,
-// never one that was asked to stop.
+// never one that was asked to stop; a refused restart counts as failed, the
+// service manager's restart standing in for the computer's.
 int MonitorProgram::ExitCode() const {
-    return form_.UnloadedOnFatalError() ? kFatalStopExitCode : 0;
+    if (form_.UnloadedOnFatalError())
+        return kFatalStopExitCode;
+    return form_.UnloadedOnRefusedRestart() ? kRestartRefusedExitCode : 0;
 }
 
 }  // namespace vellicord

@@ -18,6 +18,7 @@
 #include "platform/network_reachability.hpp"
 #include "platform/posix_file_system.hpp"
 #include "platform/qt_monitor_timer.hpp"
+#include "platform/stop_request.hpp"
 #include "platform/system_net_messenger.hpp"
 #include "platform/system_resolver.hpp"
 #include "platform/thread_pause.hpp"
@@ -30,6 +31,9 @@ namespace vellicord {
 
 // Exit code of a program that a fatal error ended, at start-up or later.
 inline constexpr int kFatalStopExitCode = 1;
+// Exit code of a program that ended because it asked for a restart of the
+// computer and was refused, so a service manager starts it again.
+inline constexpr int kRestartRefusedExitCode = 3;
 
 // What a program needs before its views can be made: the files, the
 // settings, the clock, the log, the dialer, the monitor's timer and the event
@@ -44,7 +48,8 @@ struct ProgramBasics {
     EventLog log;
     std::unique_ptr<Dialer> dialer;
     QtMonitorTimer timer;
-    EventLoopApplication application;
+    StopRequest stop;
+    EventLoopApplication application{stop};
 };
 
 // Where the monitor shows what it does: the main window, its status bar, the
@@ -58,7 +63,8 @@ struct ProgramViews {
 
 // The monitor with every real adapter and the services that fill its seams,
 // the same with a desktop or without one. SIGTERM, SIGINT and SIGHUP end it
-// through its unload path. The program fills OpenConfiguration as fits it.
+// through its unload path, once the waits in progress have been abandoned.
+// The program fills OpenConfiguration as fits it.
 class MonitorProgram {
   public:
     MonitorProgram(ProgramBasics& basics, const ProgramViews& views, Autostart& autostart,
@@ -72,8 +78,9 @@ class MonitorProgram {
     Reachability& HostReachability() { return reachability_; }
 
     // Logs `announcement` when there is one, starts up and runs the event loop
-    // until the main window unloads; the process's exit code: 0, or
-    // kFatalStopExitCode when a fatal error ended it.
+    // until the main window unloads; the process's exit code: 0,
+    // kFatalStopExitCode when a fatal error ended it, or
+    // kRestartRefusedExitCode when a refused restart did.
     int Run(const std::string& announcement);
 
   private:

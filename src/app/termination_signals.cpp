@@ -14,10 +14,13 @@ constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // A signal handler can reach nothing but a global; it is set while a
 // TerminationSignals lives.
 volatile std::sig_atomic_t signalPipe = -1;
+StopRequest* volatile stopToRaise = nullptr;
 
 extern "C" void Caught(int signal) {
     const int saved = errno;
     const char number = static_cast<char>(signal);
+    if (stopToRaise != nullptr)
+        stopToRaise->Raise();
     if (signalPipe >= 0)
         (void)!write(signalPipe, &number, 1);
     errno = saved;
@@ -33,7 +36,7 @@ void Handle(int signal, void (*handler)(int), int flags) {
 
 }  // namespace
 
-TerminationSignals::TerminationSignals(std::function<void(int signal)> received)
+TerminationSignals::TerminationSignals(StopRequest& stop, std::function<void(int signal)> received)
     : received_(std::move(received)) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
@@ -41,6 +44,7 @@ TerminationSignals::TerminationSignals(std::function<void(int signal)> received)
     readEnd_ = ends[0];
     writeEnd_ = ends[1];
     signalPipe = writeEnd_;
+    stopToRaise = &stop;
     notifier_ = std::make_unique<QSocketNotifier>(readEnd_, QSocketNotifier::Read);
     connect(notifier_.get(), &QSocketNotifier::activated, this, &TerminationSignals::Drain);
     for (const int signal : kSignals)
@@ -51,6 +55,7 @@ TerminationSignals::~TerminationSignals() {
     for (const int signal : kSignals)
         Handle(signal, SIG_DFL, 0);
     signalPipe = -1;
+    stopToRaise = nullptr;
     notifier_.reset();
     if (readEnd_ >= 0) {
         close(readEnd_);

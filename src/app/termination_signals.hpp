@@ -5,17 +5,20 @@
 #include <functional>
 #include <memory>
 
+#include "platform/stop_request.hpp"
+
 namespace vellicord {
 
 // SIGTERM, SIGINT and SIGHUP, delivered to the event loop: the handler only
-// writes the signal's number to a pipe, and `received` runs with it later on
-// the UI thread. A second signal of the same kind ends the process at once,
-// should the first not get through. One instance at a time.
+// raises `stop`, so the waits in progress give up at once, and writes the
+// signal's number to a pipe; `received` runs with it later on the UI thread.
+// A second signal of the same kind ends the process at once, should the
+// first not get through. One instance at a time.
 class TerminationSignals : public QObject {
     Q_OBJECT
 
   public:
-    explicit TerminationSignals(std::function<void(int signal)> received);
+    TerminationSignals(StopRequest& stop, std::function<void(int signal)> received);
     ~TerminationSignals() override;
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;

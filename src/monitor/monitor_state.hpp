@@ -27,6 +27,9 @@ struct MonitorState {
     // Set when FatalError is what unloaded the window: the program ends as a
     // failure, not as asked.
     bool UnloadedOnFatalError = false;
+    // Set when a restart of the computer was asked for and refused, so the
+    // program ends without the restart that was to bring it back.
+    bool UnloadedOnRefusedRestart = false;
 };
 
 }  // namespace vellicord

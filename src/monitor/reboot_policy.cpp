@@ -9,6 +9,7 @@ namespace vellicord {
 
 void RebootPolicy::Reboot() {
     bool restarting = false;
+    bool accepted = false;
     Trap(ports_.log, "Reboot:", [&] {
         ports_.timer.SetEnabled(false);
         const std::int16_t current = ReadInteger(ports_.settings, "CurrentRebootCount", 0);
@@ -22,11 +23,11 @@ void RebootPolicy::Reboot() {
                                     std::to_string(current + 1));
         restarting = true;
         SystemRestart& restart = ports_.systemRestart;
-        restart.RestartComputer(restart.LocalComputerName(), true, true, true, 0, "");
+        accepted = restart.RestartComputer(restart.LocalComputerName(), true, true, true, 0, "");
     });
     // Whether or not the request was accepted, the program ends here.
     if (restarting)
-        unload_();
+        unload_(accepted);
 }
 
 }  // namespace vellicord

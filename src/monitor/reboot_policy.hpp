@@ -11,7 +11,8 @@ namespace vellicord {
 // survives the restart in the settings store).
 class RebootPolicy {
   public:
-    RebootPolicy(MonitorPorts& ports, std::function<void()> unload)
+    // `unload` learns whether the system accepted the restart request.
+    RebootPolicy(MonitorPorts& ports, std::function<void(bool restartAccepted)> unload)
         : ports_(ports), unload_(std::move(unload)) {}
 
     // Stops the monitor cycle; then either logs that the limit is reached and
@@ -20,7 +21,7 @@ class RebootPolicy {
 
   private:
     MonitorPorts& ports_;
-    std::function<void()> unload_;
+    std::function<void(bool restartAccepted)> unload_;
 };
 
 }  // namespace vellicord

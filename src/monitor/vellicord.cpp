@@ -1,10 +1,12 @@
 #include "monitor/vellicord.hpp"
 
+#include "platform/ports/wait_abandoned.hpp"
+
 namespace vellicord {
 
 Vellicord::Vellicord(const MonitorPorts& ports)
     : ports_(ports),
-      rebootPolicy_(ports_, [this] { Unload(); }),
+      rebootPolicy_(ports_, [this](bool accepted) { UnloadAfterRestartRequest(accepted); }),
       controller_(ports_, state_, seams_, rebootPolicy_),
       alert_(ports_),
       cycle_(ports_, state_, seams_, controller_, alert_),
@@ -14,19 +16,29 @@ Vellicord::Vellicord(const MonitorPorts& ports)
     ports_.log.SetUnloadRequest([this] { UnloadOnFatalError(); });
 }
 
+// The stop that abandoned the wait runs once the waits have unwound; the
+// rest of the work that waited is left undone, and nothing logs it.
+template <typename Procedure>
+void Vellicord::Enter(Procedure&& procedure) {
+    if (Unloaded())
+        return;
+    try {
+        procedure();
+    } catch (const WaitAbandoned&) {
+    }
+}
+
 Vellicord::~Vellicord() {
     ports_.dialer.SetEvents(nullptr);
     ports_.log.SetUnloadRequest(nullptr);
 }
 
 void Vellicord::Form_Load() {
-    if (!Unloaded())
-        startUp_.Form_Load();
+    Enter([&] { startUp_.Form_Load(); });
 }
 
 void Vellicord::Initialize(bool SM) {
-    if (!Unloaded())
-        startUp_.Initialize(SM);
+    Enter([&] { startUp_.Initialize(SM); });
 }
 
 void Vellicord::Unload(UnloadMode mode) {
@@ -45,6 +57,13 @@ void Vellicord::UnloadOnFatalError() {
     Unload();
 }
 
+void Vellicord::UnloadAfterRestartRequest(bool restartAccepted) {
+    if (Unloaded())
+        return;
+    state_.UnloadedOnRefusedRestart = !restartAccepted;
+    Unload();
+}
+
 void Vellicord::Form_QueryUnload(bool& cancel, UnloadMode mode) {
     if (!Unloaded())
         startUp_.Form_QueryUnload(cancel, mode);
@@ -55,78 +74,63 @@ void Vellicord::Form_Unload() {
 }
 
 void Vellicord::Configure_Click() {
-    if (!Unloaded())
-        startUp_.Configure_Click();
+    Enter([&] { startUp_.Configure_Click(); });
 }
 
 void Vellicord::Timer_Timer() {
-    if (!Unloaded())
-        cycle_.Timer_Timer();
+    Enter([&] { cycle_.Timer_Timer(); });
 }
 
 void Vellicord::ConnectRasEntry() {
-    if (!Unloaded())
-        controller_.ConnectRasEntry();
+    Enter([&] { controller_.ConnectRasEntry(); });
 }
 
 void Vellicord::Reboot() {
-    if (!Unloaded())
-        rebootPolicy_.Reboot();
+    Enter([&] { rebootPolicy_.Reboot(); });
 }
 
 void Vellicord::SoundAlert() {
-    if (!Unloaded())
-        alert_.SoundAlert();
+    Enter([&] { alert_.SoundAlert(); });
 }
 
 void Vellicord::Paused_Click() {
-    if (!Unloaded())
-        commands_.Paused_Click();
+    Enter([&] { commands_.Paused_Click(); });
 }
 
 void Vellicord::Hide_Click() {
-    if (!Unloaded())
-        commands_.Hide_Click();
+    Enter([&] { commands_.Hide_Click(); });
 }
 
 void Vellicord::Shutdown_Click() {
-    if (!Unloaded())
-        commands_.Shutdown_Click();
+    Enter([&] { commands_.Shutdown_Click(); });
 }
 
 void Vellicord::Form_Resize() {
-    if (!Unloaded())
-        commands_.Form_Resize();
+    Enter([&] { commands_.Form_Resize(); });
 }
 
 void Vellicord::TrayArea1_DblClick() {
-    if (!Unloaded())
-        commands_.TrayArea1_DblClick();
+    Enter([&] { commands_.TrayArea1_DblClick(); });
 }
 
 void Vellicord::Connect() {
-    if (!Unloaded())
-        controller_.Connect();
+    Enter([&] { controller_.Connect(); });
 }
 
 void Vellicord::Disconnect() {
-    if (!Unloaded())
-        controller_.Disconnect();
+    Enter([&] { controller_.Disconnect(); });
 }
 
 void Vellicord::Error(std::int16_t code, const std::string& description) {
-    if (!Unloaded())
-        controller_.Error(code, description);
+    Enter([&] { controller_.Error(code, description); });
 }
 
 void Vellicord::Status() {
-    if (!Unloaded())
-        controller_.Status();
+    Enter([&] { controller_.Status(); });
 }
 
 void Vellicord::ConnectFailed() {
-    if (!Unloaded())
-        controller_.ConnectFailed();
+    Enter([&] { controller_.ConnectFailed(); });
 }
 
 }  // namespace vellicord

@@ -17,7 +17,8 @@ namespace vellicord {
 
 // The main window's logic. It owns the monitor state and the units that
 // act on it, receives the dialer's events and is what FatalError unloads.
-// Once unloaded it ignores every later tick, event and command.
+// Once unloaded it ignores every later tick, event and command. A wait that
+// the program's stop abandoned ends the tick, event or command it came from.
 class Vellicord : public DialerEvents {
   public:
     explicit Vellicord(const MonitorPorts& ports);
@@ -30,6 +31,7 @@ class Vellicord : public DialerEvents {
     MonitorState& State() { return state_; }
     bool Unloaded() const { return state_.Unloaded; }
     bool UnloadedOnFatalError() const { return state_.UnloadedOnFatalError; }
+    bool UnloadedOnRefusedRestart() const { return state_.UnloadedOnRefusedRestart; }
 
     void Form_Load();
     void Initialize(bool SM);
@@ -62,6 +64,9 @@ class Vellicord : public DialerEvents {
     // FatalError's request. One that comes while the window unloads already,
     // for another reason, does not change why the program ends.
     void UnloadOnFatalError();
+    void UnloadAfterRestartRequest(bool restartAccepted);
+    template <typename Procedure>
+    void Enter(Procedure&& procedure);
 
     MonitorPorts ports_;
     MonitorState state_;

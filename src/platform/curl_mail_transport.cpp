@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/control_characters.hpp"
+#include "platform/curl_stop.hpp"
 #include "platform/mail_text.hpp"
 #include "platform/worker_wait.hpp"
 
@@ -100,7 +101,7 @@ void EndSession(CURL* handle) {
 }
 
 std::optional<std::string> Perform(const MailMessage& message, const std::string& caFile,
-                                   std::chrono::milliseconds limit) {
+                                   std::chrono::milliseconds limit, const StopFlag& stop) {
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(),
                                                                    &curl_easy_cleanup);
     if (!curl)
@@ -130,6 +131,7 @@ std::optional<std::string> Perform(const MailMessage& message, const std::string
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(limit.count()));
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    AbandonOnStop(handle, stop);
 
     const CURLcode code = curl_easy_perform(handle);
     EndSession(handle);
@@ -140,8 +142,9 @@ std::optional<std::string> Perform(const MailMessage& message, const std::string
 
 }  // namespace
 
-CurlMailTransport::CurlMailTransport(std::chrono::milliseconds limit, TrustedAuthorities trusted)
-    : limit_(limit), trusted_(std::move(trusted)) {
+CurlMailTransport::CurlMailTransport(StopRequest& stop, std::chrono::milliseconds limit,
+                                     TrustedAuthorities trusted)
+    : stop_(stop), limit_(limit), trusted_(std::move(trusted)) {
     // Reference-counted and thread-safe in the libcurl we build against; a
     // worker left running at exit still finds the library set up.
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -153,7 +156,10 @@ std::optional<std::string> CurlMailTransport::Send(const MailMessage& message) {
     const auto limit = limit_;
     const std::string caFile = trusted_ ? trusted_() : std::string();
     auto outcome = RunOnWorker<std::optional<std::string>>(
-        [message, caFile, limit] { return Perform(message, caFile, limit); },
+        stop_,
+        [message, caFile, limit, flag = stop_.Flag()] {
+            return Perform(message, caFile, limit, flag);
+        },
         limit_ + kWorkerGrace);
     if (!outcome)
         return "No answer from " + message.server + " within " +

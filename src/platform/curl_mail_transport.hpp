@@ -4,6 +4,7 @@
 
 #include "platform/curl_trust.hpp"
 #include "platform/ports/mail_transport.hpp"
+#include "platform/stop_request.hpp"
 
 namespace vellicord {
 
@@ -12,17 +13,18 @@ namespace vellicord {
 // upgrades to TLS whenever the server offers STARTTLS, and speaks TLS from the
 // start on port 465, checking the server's certificate against the system's
 // authorities and those that `trusted` names. Every message is bounded by
-// `limit`.
+// `limit`; a stop abandons it.
 class CurlMailTransport : public MailTransport {
   public:
     static constexpr std::chrono::seconds kDefaultLimit{60};
 
-    explicit CurlMailTransport(std::chrono::milliseconds limit = kDefaultLimit,
+    explicit CurlMailTransport(StopRequest& stop, std::chrono::milliseconds limit = kDefaultLimit,
                                TrustedAuthorities trusted = {});
 
     std::optional<std::string> Send(const MailMessage& message) override;
 
   private:
+    StopRequest& stop_;
     std::chrono::milliseconds limit_;
     TrustedAuthorities trusted_;
 };

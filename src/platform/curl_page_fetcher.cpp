@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/curl_stop.hpp"
 #include "platform/page_text.hpp"
 #include "platform/worker_wait.hpp"
 
@@ -53,7 +54,7 @@ struct Request {
     std::size_t bodyLimit;
 };
 
-Reply Download(const Request& request) {
+Reply Download(const Request& request, const StopFlag& stop) {
     const std::string& url = request.url;
     Reply reply;
     const std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
@@ -77,6 +78,7 @@ Reply Download(const Request& request) {
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, CollectBody);
     curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+    AbandonOnStop(handle, stop);
     const CURLcode result = curl_easy_perform(handle);
     if (result != CURLE_OK && !(result == CURLE_WRITE_ERROR && sink.truncated)) {
         reply.failure = error[0] != '\0' ? error : curl_easy_strerror(result);
@@ -117,9 +119,9 @@ std::string FailureText(const std::string& url, const std::string& reason) {
 
 }  // namespace
 
-CurlPageFetcher::CurlPageFetcher(std::chrono::milliseconds limit, std::size_t bodyLimit,
-                                 TrustedAuthorities trusted)
-    : limit_(limit), bodyLimit_(bodyLimit), trusted_(std::move(trusted)) {
+CurlPageFetcher::CurlPageFetcher(StopRequest& stop, std::chrono::milliseconds limit,
+                                 std::size_t bodyLimit, TrustedAuthorities trusted)
+    : stop_(stop), limit_(limit), bodyLimit_(bodyLimit), trusted_(std::move(trusted)) {
     // Both libraries want their global set-up done before threads use them.
     // It is reference-counted and left in place for the life of the process,
     // since an abandoned worker may still be using it.
@@ -130,7 +132,9 @@ CurlPageFetcher::CurlPageFetcher(std::chrono::milliseconds limit, std::size_t bo
 FetchedPage CurlPageFetcher::FetchPage(const std::string& url, const std::string& userAgent) {
     Request request{url, userAgent, trusted_ ? trusted_() : std::string(), limit_, bodyLimit_};
     const auto reply = RunOnWorker<Reply>(
-        [request = std::move(request)] { return Download(request); }, limit_ + kWorkerGrace);
+        stop_,
+        [request = std::move(request), flag = stop_.Flag()] { return Download(request, flag); },
+        limit_ + kWorkerGrace);
     if (!reply) {
         return {FailureText(
             url, "no answer within " + std::to_string(limit_.count()) + " milliseconds")};

@@ -87,8 +87,8 @@ void WaitLettingEventsRun(SteadyTime end) {
 
 }  // namespace
 
-LinuxSpeaker::LinuxSpeaker(SpeakerDevices devices)
-    : devices_(std::move(devices)), soundServer_(devices_.soundServer) {}
+LinuxSpeaker::LinuxSpeaker(StopRequest& stop, SpeakerDevices devices)
+    : stop_(stop), devices_(std::move(devices)), soundServer_(devices_.soundServer) {}
 
 std::int16_t LinuxSpeaker::PortToneDivisor(std::int16_t frequency) {
     if (frequency <= 0)
@@ -176,7 +176,7 @@ bool LinuxSpeaker::ServerTone(std::int16_t frequency, float durationMilliseconds
     };
     if (!QCoreApplication::instance())
         return play();
-    return RunOnWorker(std::move(play), duration + kServerSlack).value_or(true);
+    return RunOnWorker(stop_, std::move(play), duration + kServerSlack).value_or(true);
 }
 
 void LinuxSpeaker::Bell() {

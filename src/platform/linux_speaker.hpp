@@ -9,6 +9,7 @@
 
 #include "platform/ports/speaker.hpp"
 #include "platform/sound_server_tone.hpp"
+#include "platform/stop_request.hpp"
 
 namespace vellicord {
 
@@ -31,7 +32,7 @@ struct SpeakerDevices {
 // connection.
 class LinuxSpeaker : public Speaker {
   public:
-    explicit LinuxSpeaker(SpeakerDevices devices = {});
+    explicit LinuxSpeaker(StopRequest& stop, SpeakerDevices devices = {});
 
     // Lets pending events run while the tone plays, for a bounded time.
     void Tone(std::int16_t frequency, float durationMilliseconds) override;
@@ -52,6 +53,7 @@ class LinuxSpeaker : public Speaker {
     bool ServerTone(std::int16_t frequency, float durationMilliseconds);
     void Bell();
 
+    StopRequest& stop_;
     SpeakerDevices devices_;
     SoundServerTone soundServer_;
     // Set while a worker plays a tone; one the wait gave up on may still

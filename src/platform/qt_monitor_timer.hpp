@@ -10,6 +10,7 @@ namespace vellicord {
 
 // The monitor cycle's timer as a QTimer. It is coarse: a tick may come a
 // little early or late, and the system can bundle it with other wake-ups.
+// Ticks keep coming while an earlier tick waits with the event loop running.
 // Created disabled.
 class QtMonitorTimer : public MonitorTimer {
   public:

@@ -1,11 +1,14 @@
 #include "platform/thread_pause.hpp"
 
-#include <thread>
+#include "platform/ports/wait_abandoned.hpp"
+#include "platform/stop_poll.hpp"
 
 namespace vellicord {
 
 void ThreadPause::Sleep(std::chrono::milliseconds duration) {
-    std::this_thread::sleep_for(duration);
+    const WaitScope scope(stop_);
+    if (StopBefore(stop_, std::chrono::steady_clock::now() + duration))
+        throw WaitAbandoned{};
 }
 
 }  // namespace vellicord

@@ -19,7 +19,7 @@ using ::testing::StartsWith;
 class CurlPageFetcherTest : public testing::HttpServerTest {};
 
 TEST_F(CurlPageFetcherTest, SendsTheUserAgentAndTheUrlsAccountAsBasicAuthentication) {
-    CurlPageFetcher fetcher;
+    CurlPageFetcher fetcher(stop);
     EXPECT_EQ(fetcher.FetchPageText(Base("/vellicord/version.htm"), "Agent - 1"), "1.5");
     EXPECT_EQ(fetcher.FetchPageText("http://alice:p%26ss%23w%3Ard@127.0.0.1:" +
                                         std::to_string(Port()) + "/nic/update?myip=10.0.0.9",
@@ -39,14 +39,14 @@ TEST_F(CurlPageFetcherTest, TheEventLoopRunsWhileASlowPageLoads) {
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(50);
-    CurlPageFetcher fetcher(seconds(10));
+    CurlPageFetcher fetcher(stop, seconds(10));
     EXPECT_EQ(fetcher.FetchPageText(Base("/slow/1000/vellicord/version.htm"), "ua"), "1.5");
     EXPECT_GT(ticks, 3);
 }
 
 TEST_F(CurlPageFetcherTest, AServerThatNeverAnswersCostsTheLimitAndGivesAnErrorLine) {
     const auto limit = seconds(2);
-    CurlPageFetcher fetcher(limit);
+    CurlPageFetcher fetcher(stop, limit);
     const auto start = steady_clock::now();
     const std::string page = fetcher.FetchPageText(Base("/silent/vellicord/version.htm"), "ua");
     const auto spent = std::chrono::duration_cast<milliseconds>(steady_clock::now() - start);
@@ -59,7 +59,7 @@ TEST_F(CurlPageFetcherTest, AServerThatNeverAnswersCostsTheLimitAndGivesAnErrorL
 }
 
 TEST_F(CurlPageFetcherTest, FailuresReadAsOneLineNamingTheServer) {
-    CurlPageFetcher fetcher(seconds(5));
+    CurlPageFetcher fetcher(stop, seconds(5));
     const int closed = testing::ServerProcess::FreePort();
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"http://127.0.0.1:" + std::to_string(closed) + "/x",
@@ -76,7 +76,7 @@ TEST_F(CurlPageFetcherTest, FailuresReadAsOneLineNamingTheServer) {
 }
 
 TEST_F(CurlPageFetcherTest, AnErrorStatusShowsTheServersPageOrNamesTheStatus) {
-    CurlPageFetcher fetcher;
+    CurlPageFetcher fetcher(stop);
     EXPECT_EQ(fetcher.FetchPageText(Base("/no/such/page"), "ua"), "Not Found\r\nNo such page.");
     EXPECT_EQ(fetcher.FetchPageText(Base("/nic/update?myip=1"), "ua"), "badauth");
     EXPECT_EQ(fetcher.FetchPageText(Base("/status/503"), "ua"),
@@ -87,7 +87,7 @@ TEST_F(CurlPageFetcherTest, AnErrorStatusShowsTheServersPageOrNamesTheStatus) {
 }
 
 TEST_F(CurlPageFetcherTest, ABodyBeyondTheLimitIsNotRead) {
-    CurlPageFetcher fetcher(seconds(10), 1000);
+    CurlPageFetcher fetcher(stop, seconds(10), 1000);
     EXPECT_EQ(fetcher.FetchPageText(Base("/big/5000000"), "ua"), std::string(1000, 'a'));
     EXPECT_EQ(fetcher.FetchPageText(Base("/big/1000"), "ua"), std::string(1000, 'a'));
 }

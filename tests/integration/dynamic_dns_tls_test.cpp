@@ -74,9 +74,10 @@ class DynamicDnsTlsTest : public testing::HttpServerTest {
     EventLog log{settings, files, clock, "/logs"};
     fakes::FakeDialer dialer;
     fakes::FakeResolver resolver;
-    CurlPageFetcher fetcher{std::chrono::seconds(2), CurlPageFetcher::kDefaultBodyLimit, [this] {
-                                return settings.GetSetting(section::Settings, "TrustedCAFile");
-                            }};
+    StopRequest stop;
+    CurlPageFetcher fetcher{
+        stop, std::chrono::seconds(2), CurlPageFetcher::kDefaultBodyLimit,
+        [this] { return settings.GetSetting(section::Settings, "TrustedCAFile"); }};
     DynamicDnsUpdater updater{settings, log, dialer, resolver, fetcher, clock};
 
   private:

@@ -20,6 +20,7 @@
 #include "integration/wired_core.hpp"
 #include "platform/curl_page_fetcher.hpp"
 #include "platform/process_memory.hpp"
+#include "platform/stop_request.hpp"
 #include "settings/scrambler.hpp"
 
 namespace vellicord {
@@ -41,6 +42,8 @@ constexpr std::size_t kMegabyte = 1 << 20;
 
 class HttpFaultTest : public ::testing::Test {
   protected:
+    StopRequest stop;
+
     HttpFaultTest() : port_(ServerProcess::FreePort()) {
         // A proxy from the environment must not carry loopback requests away.
         setenv("no_proxy", "127.0.0.1,localhost", 1);
@@ -105,7 +108,7 @@ TEST_F(HttpFaultTest, AReplyBodyIsReadOnlyUpToOneMegabyte) {
         {"/endless", "without end"},
         {"/gzip/268435456", "256 MB packed into 260 kB"},
     };
-    CurlPageFetcher fetcher;
+    CurlPageFetcher fetcher(stop);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         const long before = testing::StatusKilobytes("VmRSS");
@@ -166,7 +169,7 @@ TEST_F(HttpFaultTest, EveryMisbehaviourEndsInALoggedOutcomeAndTheProgramGoesOn) 
         const bool neverFinishes = test.mode == "trickle" || test.mode == "silent";
         const auto limit = neverFinishes ? 1s : 10s;
         testing::FakePorts fakes;
-        CurlPageFetcher fetcher(limit);
+        CurlPageFetcher fetcher(stop, limit);
         testing::CorePorts ports = fakes.Ports();
         ports.fetcher = &fetcher;
         fakes.settings.Set("FirstRun", "0");

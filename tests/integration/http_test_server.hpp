@@ -14,6 +14,7 @@
 
 #include "integration/server_process.hpp"
 #include "integration/server_script.hpp"
+#include "platform/stop_request.hpp"
 
 namespace vellicord::testing {
 
@@ -28,6 +29,9 @@ struct RecordedRequest {
 // application object so the event loop can run while pages load.
 class HttpServerTest : public ::testing::Test {
   protected:
+    // Never raised: no test here stops a program.
+    StopRequest stop;
+
     static constexpr const char* kUser = "alice";
     static constexpr const char* kPassword = "p&ss#w:rd";
 

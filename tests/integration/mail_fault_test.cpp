@@ -17,6 +17,7 @@
 #include "integration/wired_core.hpp"
 #include "platform/curl_mail_transport.hpp"
 #include "platform/needed_tool.hpp"
+#include "platform/stop_request.hpp"
 #include "settings/scrambler.hpp"
 
 namespace vellicord {
@@ -35,6 +36,8 @@ constexpr const char* kPython = "/usr/bin/python3";
 
 class MailFaultTest : public ::testing::Test {
   protected:
+    StopRequest stop;
+
     void SetUp() override {
         VELLICORD_NEED_TOOL(testing::PythonHasModule("aiosmtpd"),
                             "python3-aiosmtpd is not installed (scripts/install-deps.sh --test)");
@@ -122,7 +125,7 @@ TEST_F(MailFaultTest, ServersBreakingOffFailThatMailOnlyAndMonitoringGoesOn) {
     AddRecipient(2, StartBroken("stall"));
     AddRecipient(3, StartBroken("mute"));
     AddRecipient(4, StartGood());
-    CurlMailTransport transport(2s);
+    CurlMailTransport transport(stop, 2s);
     testing::CorePorts ports = fakes.Ports();
     ports.mail = &transport;
     const auto start = std::chrono::steady_clock::now();
@@ -172,7 +175,7 @@ TEST_F(MailFaultTest, ServersBreakingOffFailThatMailOnlyAndMonitoringGoesOn) {
 // its readable text only, as a web server's reply does.
 TEST_F(MailFaultTest, ControlCharactersOfARefusalNeverReachTheLog) {
     AddRecipient(1, StartBroken("garble"));
-    CurlMailTransport transport(5s);
+    CurlMailTransport transport(stop, 5s);
     testing::CorePorts ports = fakes.Ports();
     ports.mail = &transport;
 

@@ -1,7 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -19,9 +17,11 @@
 #include "fakes/memory_settings.hpp"
 #include "integration/server_process.hpp"
 #include "integration/server_script.hpp"
+#include "integration/silent_server.hpp"
 #include "notify/email_report.hpp"
 #include "platform/curl_mail_transport.hpp"
 #include "platform/needed_tool.hpp"
+#include "platform/stop_request.hpp"
 #include "settings/scrambler.hpp"
 
 namespace vellicord {
@@ -33,6 +33,7 @@ using ::testing::Not;
 using ::testing::StartsWith;
 using namespace std::chrono_literals;
 using testing::ServerProcess;
+using testing::SilentServer;
 
 constexpr const char* kPython = "/usr/bin/python3";
 
@@ -43,31 +44,10 @@ std::string ReadFile(const fs::path& path) {
     return content.str();
 }
 
-// A port where the kernel completes the TCP handshake but nobody ever
-// answers: the listening socket is never accepted from.
-class SilentServer {
-  public:
-    SilentServer() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        listen(fd_, 8);
-        socklen_t length = sizeof address;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
-    ~SilentServer() { close(fd_); }
-    int Port() const { return port_; }
-
-  private:
-    int fd_ = -1;
-    int port_ = 0;
-};
-
 class MailTest : public ::testing::Test {
   protected:
+    StopRequest stop;
+
     void SetUp() override {
         VELLICORD_NEED_TOOL(testing::PythonHasModule("aiosmtpd"),
                             "python3-aiosmtpd is not installed (scripts/install-deps.sh --test)");
@@ -124,7 +104,7 @@ class MailTest : public ::testing::Test {
 
 TEST_F(MailTest, AuthenticatedMessageArrivesWithExactSubjectAndBody) {
     const int port = StartServer();
-    CurlMailTransport transport;
+    CurlMailTransport transport(stop);
 
     const auto failure = transport.Send(Message(port));
 
@@ -168,7 +148,7 @@ std::string DecodedBody(const fs::path& message) {
 // "=", dots, blanks and UTF-8 at every offset, arrives as it was sent.
 TEST_F(MailTest, ABodyWithAnOverlongLineArrivesUnchanged) {
     const int port = StartServer();
-    CurlMailTransport transport;
+    CurlMailTransport transport(stop);
     std::string longLine;
     for (int i = 0; longLine.size() < 3000; ++i)
         longLine += std::string(static_cast<std::size_t>(i % 7), 'a') + ".=\xc3\xa9\t ";
@@ -187,7 +167,7 @@ TEST_F(MailTest, ABodyWithAnOverlongLineArrivesUnchanged) {
 
 TEST_F(MailTest, WithoutUserNameTheMessageGoesOutWithoutLogIn) {
     const int port = StartServer({"--open"});
-    CurlMailTransport transport;
+    CurlMailTransport transport(stop);
 
     const auto failure = transport.Send(Message(port, ""));
 
@@ -198,7 +178,7 @@ TEST_F(MailTest, WithoutUserNameTheMessageGoesOutWithoutLogIn) {
 
 TEST_F(MailTest, WrongPasswordIsExplainedWithTheServersReply) {
     const int port = StartServer();
-    CurlMailTransport transport;
+    CurlMailTransport transport(stop);
 
     const auto failure = transport.Send(Message(port, "user", "wrong"));
 
@@ -217,7 +197,7 @@ TEST_F(MailTest, ServerOfferingStartTlsGetsNoPasswordInClearText) {
     VELLICORD_NEED_TOOL(std::system(makeCertificate.c_str()) == 0,
                         "openssl is not installed (scripts/install-deps.sh --test)");
     const int port = StartServer({"--tls", certificate.string(), key.string()});
-    CurlMailTransport transport;
+    CurlMailTransport transport(stop);
 
     // The certificate is self-signed, so the upgraded connection is refused
     // before anything secret is sent.
@@ -232,7 +212,7 @@ TEST_F(MailTest, ServerOfferingStartTlsGetsNoPasswordInClearText) {
 TEST_F(MailTest, ServerThatIsDownOrSilentFailsWithinTheLimit) {
     SilentServer silent;
     const auto limit = 2s;
-    CurlMailTransport transport(limit);
+    CurlMailTransport transport(stop, limit);
     struct Case {
         int port;
         std::string explanation;
@@ -262,7 +242,7 @@ TEST_F(MailTest, ReportGoesOnToTheNextRecipientAfterAFailure) {
     EventLog log{settings, files, clock, "/logs"};
     fakes::FakeDialer dialer;
     fakes::FakeMonitorTimer timer;
-    CurlMailTransport transport(2s);
+    CurlMailTransport transport(stop, 2s);
     EmailReport report{settings, log, dialer, timer, transport, clock};
     dialer.entryName = "DSL";
     dialer.ipAddress = "10.0.0.2";

@@ -119,7 +119,8 @@ class MailTlsTest : public ::testing::TestWithParam<TlsCase> {
     EventLog log{settings, files, clock, "/logs"};
     fakes::FakeDialer dialer;
     fakes::FakeMonitorTimer timer;
-    CurlMailTransport transport{std::chrono::seconds(10), [this] {
+    StopRequest stop;
+    CurlMailTransport transport{stop, std::chrono::seconds(10), [this] {
                                     return settings.GetSetting(section::Settings, "TrustedCAFile");
                                 }};
     EmailReport report{settings, log, dialer, timer, transport, clock};

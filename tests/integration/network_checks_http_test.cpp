@@ -62,7 +62,7 @@ class NetworkChecksHttpTest : public testing::HttpServerTest {
     EventLog log{settings, files, clock, "/logs"};
     fakes::FakeDialer dialer;
     fakes::FakeResolver resolver;
-    CurlPageFetcher fetcher{std::chrono::seconds(2)};
+    CurlPageFetcher fetcher{stop, std::chrono::seconds(2)};
     DynamicDnsUpdater updater{settings, log, dialer, resolver, fetcher, clock};
     VersionChecker checker{settings, log, fetcher};
 };

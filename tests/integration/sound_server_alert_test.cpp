@@ -150,7 +150,9 @@ class SoundServerAlertTest : public ::testing::Test {
 // quiet hours hold back the first alert, and the second one sounds.
 TEST_F(SoundServerAlertTest, PlaysBothTonesAtTheirPitchAndLengthOutsideQuietHoursOnly) {
     testing::FakePorts fakes;
+    StopRequest stop;
     LinuxSpeaker speaker(
+        stop,
         SpeakerDevices{folder / "no-input", {folder / "no-console"}, folder / "no-tty", server});
     testing::CorePorts ports = fakes.Ports();
     ports.speaker = &speaker;
@@ -178,8 +180,10 @@ TEST_F(SoundServerAlertTest, PlaysBothTonesAtTheirPitchAndLengthOutsideQuietHour
 // With no sound server either, the terminal bell is the last resort.
 TEST_F(SoundServerAlertTest, WithoutAServerTheTerminalBellRings) {
     std::ofstream(folder / "tty") << "";
-    LinuxSpeaker speaker(SpeakerDevices{
-        folder / "no-input", {}, folder / "tty", "unix:" + (folder / "no-such-socket")});
+    StopRequest stop;
+    LinuxSpeaker speaker(
+        stop, SpeakerDevices{
+                  folder / "no-input", {}, folder / "tty", "unix:" + (folder / "no-such-socket")});
     speaker.Tone(500, 250);
     std::ifstream tty(folder / "tty");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(tty), {}), "\a");

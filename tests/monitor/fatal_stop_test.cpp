@@ -9,19 +9,23 @@ struct EndCase {
     const char* name;
     std::function<void(MonitorFixture&)> end;
     bool fatal;
+    bool refusedRestart = false;
 };
 
 class FatalStopTest : public MonitorFixture, public ::testing::WithParamInterface<EndCase> {};
 
 // The form remembers whether FatalError is what unloaded it, so the program
 // can end as a failure then and only then. An error while it already stops
-// as asked does not make that stop a failure.
+// as asked does not make that stop a failure. Nor does a restart of the
+// computer, unless the system refused it: then nothing brings the program
+// back but its service manager.
 TEST_P(FatalStopTest, TheFormKnowsWhetherAFatalErrorEndedTheProgram) {
     const EndCase& c = GetParam();
     c.end(*this);
     EXPECT_TRUE(vellicord.Unloaded());
     EXPECT_EQ(application.quits, 1);
     EXPECT_EQ(vellicord.UnloadedOnFatalError(), c.fatal);
+    EXPECT_EQ(vellicord.UnloadedOnRefusedRestart(), c.refusedRestart);
 }
 
 void ShutDown(MonitorFixture& f) {
@@ -89,7 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
                                   f.StartConnected();
                                   f.vellicord.Reboot();
                               },
-                              false}),
+                              false},
+                      EndCase{"RefusedRestartOfTheComputer",
+                              [](auto& f) {
+                                  f.StartConnected();
+                                  f.systemRestart.accept = false;
+                                  f.vellicord.Reboot();
+                              },
+                              false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

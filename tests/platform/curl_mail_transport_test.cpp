@@ -1,4 +1,5 @@
 #include "platform/curl_mail_transport.hpp"
+#include "platform/stop_request.hpp"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,8 @@ namespace {
 // Settings that cannot make a valid request are refused before any traffic;
 // a name like "evil/host" would otherwise change the request's address.
 TEST(CurlMailTransportTest, BadServerOrPortIsRefusedBeforeConnecting) {
-    CurlMailTransport transport(std::chrono::seconds(2));
+    StopRequest stop;
+    CurlMailTransport transport(stop, std::chrono::seconds(2));
     struct Case {
         std::string server;
         long port;

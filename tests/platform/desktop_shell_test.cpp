@@ -15,6 +15,7 @@
 #include "fakes/memory_settings.hpp"
 #include "notify/program_launcher.hpp"
 #include "platform/local_clock.hpp"
+#include "platform/stop_request.hpp"
 #include "platform/thread_pause.hpp"
 
 namespace vellicord {
@@ -121,7 +122,8 @@ TEST_F(DesktopShellTest, LauncherStartsThreeProgramsInOrderASecondApart) {
     LocalClock clock;
     EventLog log{settings, files, clock, "/logs"};
     DesktopShell shell(QString::fromStdString(opener_));
-    ThreadPause pause;
+    StopRequest stop;
+    ThreadPause pause(stop);
     MonitorState state;
     ProgramLauncher launcher{settings, log, shell, files, pause, state};
 

@@ -56,8 +56,10 @@ class LinuxSpeakerTest : public ::testing::Test {
     QTemporaryDir directory;
     // No sound server either: one could take the tones on a developer's desktop.
     std::string NoServer() const { return "unix:" + Path("no-sound-server"); }
-    LinuxSpeaker speaker{SpeakerDevices{
-        Path("input"), {Path("missing"), Path("console")}, Path("terminal"), NoServer()}};
+    StopRequest stop;
+    LinuxSpeaker speaker{
+        stop, SpeakerDevices{
+                  Path("input"), {Path("missing"), Path("console")}, Path("terminal"), NoServer()}};
 };
 
 TEST_F(LinuxSpeakerTest, WithoutToneDeviceOrConsoleEachToneIsAPlainBeep) {
@@ -68,7 +70,7 @@ TEST_F(LinuxSpeakerTest, WithoutToneDeviceOrConsoleEachToneIsAPlainBeep) {
 }
 
 TEST_F(LinuxSpeakerTest, WithoutATerminalThePlainBeepIsSilent) {
-    LinuxSpeaker quiet{SpeakerDevices{Path("input"), {}, Path("no/terminal"), NoServer()}};
+    LinuxSpeaker quiet{stop, SpeakerDevices{Path("input"), {}, Path("no/terminal"), NoServer()}};
     quiet.Tone(500, 250);
     EXPECT_FALSE(std::filesystem::exists(Path("no/terminal")));
 }

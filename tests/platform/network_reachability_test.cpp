@@ -10,6 +10,7 @@
 
 #include "platform/icmp_echo.hpp"
 #include "platform/private_network.hpp"
+#include "platform/stop_request.hpp"
 #include "platform/system_resolver.hpp"
 #include "platform/tcp_knock.hpp"
 #include "platform/unique_fd.hpp"
@@ -48,7 +49,8 @@ std::pair<UniqueFd, std::uint16_t> BoundPort(bool listening) {
 }
 
 TEST(NetworkReachability, AnswersForLoopbackButNotForANameThatCannotExist) {
-    NetworkReachability reachability;
+    StopRequest stop;
+    NetworkReachability reachability(stop);
     EXPECT_TRUE(reachability.IsReachable("127.0.0.1"));
     EXPECT_TRUE(reachability.IsReachable("localhost"));
     EXPECT_FALSE(reachability.IsReachable("no-such-host.invalid"));
@@ -86,11 +88,12 @@ TEST(IcmpEcho, EachProbeWorksWhereItIsTheOnlyOneAllowed) {
         GTEST_SKIP() << "a private network namespace needs root";
     const auto probe = [](EchoSocketKind expected) {
         return [expected] {
+            StopRequest stop;
             if (AvailableEchoSocket(AF_INET) != expected)
                 return 1;
-            if (!NetworkReachability().IsReachable("127.0.0.1"))
+            if (!NetworkReachability(stop).IsReachable("127.0.0.1"))
                 return 2;
-            return NetworkReachability().IsReachable("no-such-host.invalid") ? 3 : 0;
+            return NetworkReachability(stop).IsReachable("no-such-host.invalid") ? 3 : 0;
         };
     };
     const int ping =

@@ -5,6 +5,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <chrono>
+#include <thread>
+
+#include "platform/worker_wait.hpp"
 
 namespace vellicord {
 namespace {
@@ -60,6 +63,37 @@ TEST_F(QtMonitorTimerTest, EnablingARunningTimerKeepsItsTicksComing) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
     }
     EXPECT_GE(ticks, 2);
+}
+
+// A tick that waits with the event loop running (as the dynamic-DNS update
+// waits for its page) does not hold back the next ticks: they run inside its
+// wait. Qt would not re-enter the timer's own slot, which is why the timer
+// only posts its ticks.
+TEST_F(QtMonitorTimerTest, TicksComeDuringTheWaitOfAnEarlierTick) {
+    QtMonitorTimer timer(40ms);
+    StopRequest stop;
+    int ticks = 0;
+    int depth = 0;
+    int ticksInsideAWait = 0;
+    timer.SetTick([&] {
+        ++ticks;
+        if (depth > 0) {
+            ++ticksInsideAWait;
+            return;
+        }
+        ++depth;
+        RunOnWorker<int>(
+            stop,
+            [] {
+                std::this_thread::sleep_for(400ms);
+                return 0;
+            },
+            5s);
+        --depth;
+    });
+    timer.SetEnabled(true);
+    Run(500ms);
+    EXPECT_GE(ticksInsideAWait, 4) << ticks << " ticks in all";
 }
 
 }  // namespace
