@@ -119,9 +119,9 @@ void Vellicord::Error(std::int16_t code, const std::string& description) {
         controller_.Error(code, description);
 }
 
-void Vellicord::Status() {
+void Vellicord::Status(int state) {
     if (!Unloaded())
-        controller_.Status();
+        controller_.Status(state);
 }
 
 void Vellicord::ConnectFailed() {

@@ -17,11 +17,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The dialer's events as they arrive, with the state each one saw.
+// The dialer's events as they arrive, with the state each Status carried.
 class EventRecord : public DialerEvents {
   public:
-    explicit EventRecord(const Dialer& dialer) : dialer_(dialer) {}
-
     void Connect() override { Add("Connect"); }
     void Disconnect() override { Add("Disconnect"); }
     void Error(std::int16_t code, const std::string& description) override {
@@ -29,8 +27,8 @@ class EventRecord : public DialerEvents {
         errorDescription = description;
         Add("Error");
     }
-    void Status() override {
-        states.push_back(dialer_.ConnectionState());
+    void Status(int state) override {
+        states.push_back(state);
         raisedInsideCall = raisedInsideCall || insideCall;
     }
     void ConnectFailed() override { Add("ConnectFailed"); }
@@ -52,8 +50,6 @@ class EventRecord : public DialerEvents {
         names.push_back(name);
         raisedInsideCall = raisedInsideCall || insideCall;
     }
-
-    const Dialer& dialer_;
 };
 
 class NetworkManagerDialerTest : public testing::NetworkManagerEnvironmentTest {
@@ -61,7 +57,7 @@ class NetworkManagerDialerTest : public testing::NetworkManagerEnvironmentTest {
     // Makes a dialer on the test bus and records its events.
     void MakeDialer(NetworkManagerLimits limits = {}) {
         dialer_ = std::make_unique<NetworkManagerDialer>(QDBusConnection::systemBus(), limits);
-        record_ = std::make_unique<EventRecord>(*dialer_);
+        record_ = std::make_unique<EventRecord>();
         dialer_->SetEvents(record_.get());
     }
 
