@@ -144,8 +144,10 @@ class DesktopTrayTest : public ::testing::Test {
         return found;
     }
 
+    // On the simulated line, which the caption names.
     static bool MainWindowShown() {
-        return !Capture(std::string(kXdotool) + " search --onlyvisible --name '^Vellicord v1\\.0$'")
+        return !Capture(std::string(kXdotool) +
+                        " search --onlyvisible --name '^Vellicord v1\\.0 \\(simulated line\\)$'")
                     .empty();
     }
 

@@ -229,9 +229,10 @@ TEST_F(NetworkManagerDialerTest, StoppingNetworkManagerWhileConnectedGivesDiscon
     InNamespace([&] {
         MakeDialer();
         ConnectLinkOk();
-        EXPECT_TRUE(NetworkManagerAnswers());
+        EXPECT_EQ(dialer_->Unavailable(), "");
         ASSERT_EQ(Shell(Script() + " stop-nm"), 0);
-        EXPECT_FALSE(NetworkManagerAnswers());
+        EXPECT_TRUE(WaitFor([&] { return !dialer_->Unavailable().empty(); }));
+        EXPECT_EQ(dialer_->EntryCount(), 0);
         ASSERT_TRUE(WaitFor([&] { return record_->Count("Disconnect") > 0; }));
         EXPECT_EQ(dialer_->ConnectionState(), connection_state::NoConnection);
         EXPECT_EQ(Dial("link-ok"), dial_refusal::NetworkManagerAbsent);
