@@ -52,6 +52,21 @@ class EventRecord : public DialerEvents {
     }
 };
 
+// Each state once at most, authenticating before authenticated, never back.
+void ExpectStatesInOrder(const std::vector<int>& states) {
+    const std::vector<int> order = {connection_state::Authenticating,
+                                    connection_state::Authenticated, connection_state::Connected};
+    std::size_t next = 0;
+    for (int state : states) {
+        const auto at = std::find(order.begin(), order.end(), state);
+        if (at == order.end())
+            break;
+        EXPECT_GE(static_cast<std::size_t>(at - order.begin()), next)
+            << ::testing::PrintToString(states);
+        next = static_cast<std::size_t>(at - order.begin()) + 1;
+    }
+}
+
 class NetworkManagerDialerTest : public testing::NetworkManagerEnvironmentTest {
   protected:
     // Makes a dialer on the test bus and records its events.
@@ -125,6 +140,7 @@ TEST_F(NetworkManagerDialerTest, LinkOkConnectsCarriesTrafficAndHangsUp) {
         EXPECT_EQ(dialer_->IPAddress(), "10.99.1.2");
         EXPECT_FALSE(record_->states.empty());
         EXPECT_EQ(record_->states.back(), connection_state::Connected);
+        ExpectStatesInOrder(record_->states);
 
         const auto received = dialer_->BytesReceived();
         const auto sent = dialer_->BytesSent();
@@ -186,6 +202,7 @@ TEST_F(NetworkManagerDialerTest, FailedActivationsEndInOneErrorWithAReason) {
                 [&] { return dialer_->ConnectionState() == connection_state::NoConnection; }));
             Settle(500ms);
             EXPECT_EQ(record_->names, std::vector<std::string>{"Error"});
+            ExpectStatesInOrder(record_->states);
             EXPECT_NE(record_->errorCode, 0);
             EXPECT_FALSE(record_->errorDescription.empty());
             EXPECT_FALSE(record_->raisedInsideCall);
