@@ -215,7 +215,8 @@ class Soak {
             {"peer link down",
              [=](std::mt19937& r) {
                  Shell("ip -n " + peer + " link set veth0p down");
-                 return held(2, 8)(r);
+                 // Long enough for NetworkManager to give the link up.
+                 return held(8, 20)(r);
              },
              [=] { Shell("ip -n " + peer + " link set veth0p up"); }, false},
             {"nmcli down",
