@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/desktop/running_instance.hpp"
 #include "app/monitor_program.hpp"
 #include "app/quit_requests.hpp"
 #include "monitor/ui/main_window.hpp"
@@ -15,8 +16,10 @@
 
 namespace vellicord {
 
-// The desktop program: the monitor with the main window, the tray icon, the
-// configuration dialog, and a desktop notification on every lost line.
+// The desktop program: the monitor with the main window, the tray icon and
+// its menu, the configuration dialog, and a desktop notification on every
+// lost line. A second start shows its window. When no notification area has
+// shown up a few seconds after the start, the window is shown in the task bar.
 // Members are declared so that each outlives whatever refers to it.
 class DesktopApplication {
   public:
@@ -31,6 +34,10 @@ class DesktopApplication {
   private:
     // The configuration dialog, modeless; one at a time.
     void OpenConfiguration();
+    // The closing dialog hands back; a dialog opened again from there is a new one.
+    void ConfigurationClosed();
+    // Without a notification area the window is the only way in: it is shown.
+    void ShowWindowWithoutTray();
 
     ProgramBasics basics_;
     DialerKind dialerKind_;
@@ -43,6 +50,9 @@ class DesktopApplication {
     DesktopNotification lossNotice_;
 
     QPointer<Admin> configuration_;
+    // A closed dialog until it has deleted itself.
+    QPointer<Admin> closingConfiguration_;
+    RunningInstance runningInstance_;
     QuitRequests quitRequests_;
 };
 
