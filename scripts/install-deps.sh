@@ -6,12 +6,14 @@ set -euo pipefail
 build_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-svg-dev libxkbcommon-dev libcurl4-openssl-dev libxml2-dev
+  libpulse-dev
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   python3 python3-aiosmtpd openssl dbus dbus-x11 network-manager iproute2 iputils-ping
   xvfb trayer xdotool imagemagick
   haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils
+  pulseaudio pulseaudio-utils dunst
   clang libclang-rt-14-dev llvm
   dpkg-dev file desktop-file-utils man-db groff-base
 )

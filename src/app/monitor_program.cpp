@@ -38,7 +38,7 @@ MonitorProgram::MonitorProgram(ProgramBasics& basics, const ProgramViews& views,
       services_(form_,
                 ServicePorts{basics.settings, basics.log, basics.files, basics.clock,
                              *basics.dialer, basics.timer, views.tray, views.status, reachability_,
-                             resolver_, fetcher_, mail_, messenger_, shell_, pause_}),
+                             resolver_, fetcher_, mail_, messenger_, notifier_, shell_, pause_}),
       // A hang-up means the session or terminal the program ran in has gone.
       terminationSignals_([this](int signal) {
           form_.Unload(signal == SIGHUP ? UnloadMode::AppWindows : UnloadMode::AppTaskManager);

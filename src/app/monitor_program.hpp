@@ -9,6 +9,7 @@
 #include "monitor/vellicord.hpp"
 #include "platform/curl_mail_transport.hpp"
 #include "platform/curl_page_fetcher.hpp"
+#include "platform/desktop_notification.hpp"
 #include "platform/desktop_shell.hpp"
 #include "platform/dialer_choice.hpp"
 #include "platform/linux_speaker.hpp"
@@ -57,8 +58,7 @@ struct ProgramViews {
 
 // The monitor with every real adapter and the services that fill its seams,
 // the same with a desktop or without one. SIGTERM, SIGINT and SIGHUP end it
-// through its unload path. The program fills OpenConfiguration and
-// ConnectionLost as fits it.
+// through its unload path. The program fills OpenConfiguration as fits it.
 class MonitorProgram {
   public:
     MonitorProgram(ProgramBasics& basics, const ProgramViews& views, Autostart& autostart,
@@ -91,6 +91,7 @@ class MonitorProgram {
     CurlPageFetcher fetcher_;
     CurlMailTransport mail_;
     SystemNetMessenger messenger_;
+    DesktopNotification notifier_{QDBusConnection::sessionBus()};
     DesktopShell shell_;
     ThreadPause pause_;
     MonitorServices services_;

@@ -52,7 +52,8 @@ void ConnectionController::Connect() {
         ports_.log.Log(texts::kConnected + ports_.dialer.IPAddress());
         state_.ConnectAttempts = 0;
         state_.NextAttemptTime = ports_.clock.Now();
-        if (!CallWhileLoaded(state_, seams_.DisplayStatus))
+        if (!CallWhileLoaded(state_, seams_.LineUp) ||
+            !CallWhileLoaded(state_, seams_.DisplayStatus))
             return;
         if (ReadSwitch(ports_.settings, "UpdateDtDNS", 0))
             state_.DnsUpdateDue = ports_.clock.Now();

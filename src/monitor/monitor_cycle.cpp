@@ -14,9 +14,9 @@ bool IsLost(int connectionState) {
            connectionState == connection_state::NoConnection;
 }
 
-// The network message on a loss; the desktop's notice of it says the same.
+// The network message on a loss.
 std::string LossMessage(LocalTime nextAttempt) {
-    return "Vellicord: Connection lost!\r\n" + std::string(texts::kNextAttemptAt) +
+    return texts::kConnectionLost + std::string("\r\n") + texts::kNextAttemptAt +
            FormatGeneralDateTime(nextAttempt);
 }
 
@@ -29,9 +29,11 @@ void MonitorCycle::Timer_Timer() {
             return;
         if (!CallWhileLoaded(state_, seams_.DisplayStatus))
             return;
-        if (!IsLost(ports_.dialer.ConnectionState()))
-            LossNoticed = false;
-        else if (!HandleLostLine())
+        const int connectionState = ports_.dialer.ConnectionState();
+        if (connectionState == connection_state::Connected &&
+            !CallWhileLoaded(state_, seams_.LineUp))
+            return;
+        if (IsLost(connectionState) && !HandleLostLine())
             return;
         if (!RunHostCheck())
             return;
@@ -54,12 +56,8 @@ bool MonitorCycle::HandleLostLine() {
         if (state_.Unloaded)
             return false;
     }
-    if (!LossNoticed) {
-        Call(seams_.ConnectionLost, LossMessage(state_.NextAttemptTime));
-        LossNoticed = true;
-        if (state_.Unloaded)
-            return false;
-    }
+    if (!CallWhileLoaded(state_, seams_.LineLost))
+        return false;
     if (!ReadSwitch(settings, "KeepConnected", 0))
         return true;
     if (state_.NextAttemptTime > ports_.clock.Now()) {
@@ -73,7 +71,6 @@ bool MonitorCycle::HandleLostLine() {
     controller_.ConnectRasEntry();
     AttemptAnnounced = false;
     LossMessageSent = false;
-    LossNoticed = false;
     return !state_.Unloaded;
 }
 

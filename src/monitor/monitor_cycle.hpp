@@ -32,8 +32,6 @@ class MonitorCycle {
     // Both hold until the cycle's next re-dial of the current loss.
     bool AttemptAnnounced = false;
     bool LossMessageSent = false;
-    // Holds until that re-dial too, or until the line is seen again.
-    bool LossNoticed = false;
 };
 
 }  // namespace vellicord

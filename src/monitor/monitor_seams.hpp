@@ -24,10 +24,11 @@ struct MonitorSeams {
     // Opens the configuration dialog `Admin`, modeless.
     std::function<void()> OpenConfiguration;
     std::function<void(const std::string& destination, const std::string& text)> SendNetMessage;
-    // Told of a lost line once per loss (and again after each re-dial that
-    // has not brought it back), whatever the settings, with the text of the
-    // network message.
-    std::function<void(const std::string& text)> ConnectionLost;
+    // The line's state for the desktop notification of an outage: lost on
+    // each tick that finds it so; up on a Connect event and on each tick
+    // that finds it connected.
+    std::function<void()> LineLost;
+    std::function<void()> LineUp;
 };
 
 // Runs a seam when it is filled.

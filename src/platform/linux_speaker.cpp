@@ -9,13 +9,16 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 #include <thread>
 
 #include "platform/ports/run_time_error.hpp"
+#include "platform/worker_wait.hpp"
 
 namespace vellicord {
 
@@ -58,8 +61,12 @@ void WriteTone(int descriptor, int frequency) {
     [[maybe_unused]] const auto written = write(descriptor, &event, sizeof event);
 }
 
+// What a tone may take on top of its length before the wait gives up on
+// the sound server: connecting, its buffer, and a loaded machine.
+constexpr std::chrono::seconds kServerSlack{2};
+
 std::chrono::milliseconds RoundedMilliseconds(float duration) {
-    return std::chrono::milliseconds(std::lround(std::max(duration, 0.0f)));
+    return std::chrono::milliseconds(std::lround(std::clamp(duration, 0.0f, 60000.0f)));
 }
 
 // Waits until `end` on the monotonic clock, so a tone across midnight or a
@@ -80,7 +87,8 @@ void WaitLettingEventsRun(SteadyTime end) {
 
 }  // namespace
 
-LinuxSpeaker::LinuxSpeaker(SpeakerDevices devices) : devices_(std::move(devices)) {}
+LinuxSpeaker::LinuxSpeaker(SpeakerDevices devices)
+    : devices_(std::move(devices)), soundServer_(devices_.soundServer) {}
 
 std::int16_t LinuxSpeaker::PortToneDivisor(std::int16_t frequency) {
     if (frequency <= 0)
@@ -127,7 +135,8 @@ void LinuxSpeaker::Tone(std::int16_t frequency, float durationMilliseconds) {
             PortTone(frequency, durationMilliseconds);
             break;
         default:
-            Bell();
+            if (!ServerTone(frequency, durationMilliseconds))
+                Bell();
     }
 }
 
@@ -137,7 +146,8 @@ void LinuxSpeaker::DeviceTone(const std::string& path, std::int16_t frequency,
     if (!device.IsOpen())
         return;
     WriteTone(device.Descriptor(), frequency);
-    std::this_thread::sleep_for(RoundedMilliseconds(durationMilliseconds));
+    WaitLettingEventsRun(std::chrono::steady_clock::now() +
+                         RoundedMilliseconds(durationMilliseconds));
     WriteTone(device.Descriptor(), 0);
 }
 
@@ -153,6 +163,20 @@ void LinuxSpeaker::PortTone(std::int16_t frequency, float durationMilliseconds) 
     WaitLettingEventsRun(end);
     if (device.IsOpen())
         ioctl(device.Descriptor(), KIOCSOUND, 0);
+}
+
+bool LinuxSpeaker::ServerTone(std::int16_t frequency, float durationMilliseconds) {
+    if (serverBusy_->exchange(true))
+        return true;  // a tone that outlasted its wait still plays: no bell on top
+    const std::chrono::milliseconds duration = RoundedMilliseconds(durationMilliseconds);
+    std::function<bool()> play = [tone = soundServer_, frequency, duration, busy = serverBusy_] {
+        const bool played = tone.Play(frequency, duration);
+        busy->store(false);
+        return played;
+    };
+    if (!QCoreApplication::instance())
+        return play();
+    return RunOnWorker(std::move(play), duration + kServerSlack).value_or(true);
 }
 
 void LinuxSpeaker::Bell() {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/ports/speaker.hpp"
+#include "platform/sound_server_tone.hpp"
 
 namespace vellicord {
 
@@ -16,16 +20,20 @@ struct SpeakerDevices {
     std::vector<std::string> consoles = {"/dev/tty0", "/dev/console"};
     // The controlling terminal, which gets the plain beep.
     std::string terminal = "/dev/tty";
+    // The sound server, as its clients name it; empty: the user's own.
+    std::string soundServer;
 };
 
 // The speaker by what the machine offers: a tone event device (family 0),
-// else the console's speaker timer (family 1), else the terminal bell
-// (family 2). Each tone opens and closes its device.
+// else the console's speaker timer (family 1). Without either (family 2),
+// most desktops, each tone goes to the sound server, and only where none
+// takes it, to the terminal bell. Each tone opens and closes its device or
+// connection.
 class LinuxSpeaker : public Speaker {
   public:
     explicit LinuxSpeaker(SpeakerDevices devices = {});
 
-    // Family 0 blocks for the tone's length; family 1 lets events run.
+    // Lets pending events run while the tone plays, for a bounded time.
     void Tone(std::int16_t frequency, float durationMilliseconds) override;
     void PortTone(std::int16_t frequency, float durationMilliseconds) override;
     int PlatformFamily() override;
@@ -40,9 +48,15 @@ class LinuxSpeaker : public Speaker {
     std::string FindToneDevice() const;
     std::string FindConsole() const;
     void DeviceTone(const std::string& device, std::int16_t frequency, float durationMilliseconds);
+    // False when no sound server played it.
+    bool ServerTone(std::int16_t frequency, float durationMilliseconds);
     void Bell();
 
     SpeakerDevices devices_;
+    SoundServerTone soundServer_;
+    // Set while a worker plays a tone; one the wait gave up on may still
+    // hold it, and no second worker starts meanwhile.
+    std::shared_ptr<std::atomic<bool>> serverBusy_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 }  // namespace vellicord

@@ -49,10 +49,14 @@ SystemNetMessenger::SystemNetMessenger(QDBusConnection bus, QString smbClient,
 
 void SystemNetMessenger::Send(const std::string& destination, const std::string& text) {
     const QString message = QString::fromStdString(text);
-    if (IsThisComputerOrUser(destination, HostName(), UserName()))
-        notification_.Show(message);
+    if (ShowsHere(destination))
+        notification_.ShowText(message);
     else if (!destination.empty())
         SendOverSmb(QString::fromStdString(destination), message);
+}
+
+bool SystemNetMessenger::ShowsHere(const std::string& destination) {
+    return IsThisComputerOrUser(destination, HostName(), UserName());
 }
 
 void SystemNetMessenger::SendOverSmb(const QString& destination, const QString& text) {

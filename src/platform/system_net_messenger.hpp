@@ -32,6 +32,7 @@ class SystemNetMessenger : public NetMessenger {
                                 std::chrono::milliseconds limit = kDefaultLimit);
 
     void Send(const std::string& destination, const std::string& text) override;
+    bool ShowsHere(const std::string& destination) override;
 
   private:
     void SendOverSmb(const QString& destination, const QString& text);

@@ -16,7 +16,8 @@ MonitorServices::MonitorServices(Vellicord& form, const ServicePorts& ports)
       emailReport_(ports.settings, ports.log, ports.dialer, ports.timer, ports.mail, ports.clock),
       programLauncher_(ports.settings, ports.log, ports.shell, ports.files, ports.pause,
                        form.State()),
-      netMessage_(ports.messenger) {
+      outageNotice_(ports.settings, ports.clock, form.State(), ports.notifier),
+      netMessage_(ports.messenger, outageNotice_) {
     FillSeams(form.Seams());
 }
 
@@ -32,6 +33,8 @@ void MonitorServices::FillSeams(MonitorSeams& seams) {
     seams.SendNetMessage = [this](const std::string& destination, const std::string& text) {
         netMessage_.SendNetMessage(destination, text);
     };
+    seams.LineLost = [this] { outageNotice_.LineLost(); };
+    seams.LineUp = [this] { outageNotice_.LineUp(); };
 }
 
 }  // namespace vellicord

@@ -5,8 +5,10 @@
 #include "monitor/vellicord.hpp"
 #include "notify/email_report.hpp"
 #include "notify/net_message.hpp"
+#include "notify/outage_notice.hpp"
 #include "notify/program_launcher.hpp"
 #include "platform/ports/clock.hpp"
+#include "platform/ports/desktop_notifier.hpp"
 #include "platform/ports/dialer.hpp"
 #include "platform/ports/file_system.hpp"
 #include "platform/ports/mail_transport.hpp"
@@ -42,13 +44,15 @@ struct ServicePorts {
     PageFetcher& fetcher;
     MailTransport& mail;
     NetMessenger& messenger;
+    DesktopNotifier& notifier;
     Shell& shell;
     Pause& pause;
 };
 
 // The procedures the main window calls through its seams (log maintenance,
 // status display, host check, dynamic DNS, version check, e-mail report,
-// program launcher, network message), each put into the form's seams. The
+// program launcher, network message, outage notification), each put into
+// the form's seams. The
 // form must outlive them.
 class MonitorServices {
   public:
@@ -66,6 +70,7 @@ class MonitorServices {
     VersionChecker versionChecker_;
     EmailReport emailReport_;
     ProgramLauncher programLauncher_;
+    OutageNotice outageNotice_;
     NetMessage netMessage_;
 };
 

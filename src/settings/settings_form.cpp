@@ -113,6 +113,7 @@ SettingsForm ReadSettingsForm(Settings& settings) {
                                 [](const std::string& text) { return ToBoolean(text); });
     form.KeepLogs = ReadSlider(settings, "KeepLogs", slider_range::KeepLogs);
     form.SoundAlert = ReadCheckBox(settings, "SoundAlert", 0);
+    form.LossNotification = ReadCheckBox(settings, "LossNotification", 1);
     form.NetSend = ReadCheckBox(settings, "NetSend", 0);
     form.NetSendDestination = ReadText(settings, "NetSendDestination", "");
     form.TimeExclusion = ReadEntries(settings, TimeExclusionEntries);
@@ -150,6 +151,7 @@ void WriteSettingsForm(Settings& settings, const SettingsForm& form) {
         SaveSwitch(settings, "LogToDisk", form.LogToDisk);
         SaveNumber(settings, "KeepLogs", form.KeepLogs);
         SaveSwitch(settings, "SoundAlert", form.SoundAlert);
+        SaveSwitch(settings, "LossNotification", form.LossNotification);
         SaveSwitch(settings, "NetSend", form.NetSend);
         SaveText(settings, "NetSendDestination", form.NetSendDestination);
         RewriteEntries(settings, TimeExclusionEntries, form.TimeExclusion);

@@ -59,6 +59,7 @@ struct SettingsForm {
     bool LogToDisk = true;
     int KeepLogs = slider_range::KeepLogs.defaultValue;
     bool SoundAlert = false;
+    bool LossNotification = true;
     bool NetSend = false;
     std::string NetSendDestination;
     std::vector<Entry> TimeExclusion;

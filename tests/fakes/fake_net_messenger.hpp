@@ -19,8 +19,12 @@ class FakeNetMessenger : public NetMessenger {
             throw RunTimeError(ErrorNumber::InternalError);
     }
 
+    bool ShowsHere(const std::string& destination) override { return destination == here; }
+
     std::vector<std::pair<std::string, std::string>> sent;
     bool fail = false;
+    // The one destination whose messages show on this desktop.
+    std::string here = "this-user";
 };
 
 }  // namespace vellicord::fakes

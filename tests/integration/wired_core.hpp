@@ -22,6 +22,7 @@
 #include "fakes/fake_system_restart.hpp"
 #include "fakes/memory_file_system.hpp"
 #include "fakes/memory_settings.hpp"
+#include "fakes/recording_desktop_notifier.hpp"
 #include "fakes/recording_notify_icon_shell.hpp"
 #include "fakes/recording_status_view.hpp"
 #include "monitor/vellicord.hpp"
@@ -78,6 +79,7 @@ struct CorePorts {
     PageFetcher* fetcher;
     MailTransport* mail;
     NetMessenger* messenger;
+    DesktopNotifier* notifier;
     Shell* shell;
     Pause* pause;
 };
@@ -102,14 +104,15 @@ struct FakePorts {
     fakes::FakePageFetcher fetcher;
     fakes::FakeMailTransport mail;
     fakes::FakeNetMessenger messenger;
+    fakes::RecordingDesktopNotifier notifier;
     fakes::FakeShell shell;
     fakes::FakePause pause{&clock};
 
     CorePorts Ports() {
-        return {&settings,      &files,      &clock,       &dialer,       &timer,
-                &trayShell,     &statusView, &application, &autostart,    &singleInstance,
-                &systemRestart, &speaker,    &messageBox,  &reachability, &resolver,
-                &fetcher,       &mail,       &messenger,   &shell,        &pause};
+        return {&settings,   &files,        &clock,     &dialer,         &timer,         &trayShell,
+                &statusView, &application,  &autostart, &singleInstance, &systemRestart, &speaker,
+                &messageBox, &reachability, &resolver,  &fetcher,        &mail,          &messenger,
+                &notifier,   &shell,        &pause};
     }
 };
 
@@ -124,11 +127,11 @@ class WiredCore {
           form(MonitorPorts{*ports.settings, log, *ports.clock, *ports.dialer, *ports.timer, view,
                             *ports.application, *ports.autostart, *ports.singleInstance,
                             *ports.systemRestart, *ports.speaker, *ports.messageBox}),
-          services_(form, ServicePorts{*ports.settings, log, *ports.files, *ports.clock,
-                                       *ports.dialer, *ports.timer, tray, *ports.statusView,
-                                       *ports.reachability, *ports.resolver, *ports.fetcher,
-                                       *ports.mail, *ports.messenger, *ports.shell, *ports.pause}) {
-    }
+          services_(form,
+                    ServicePorts{*ports.settings, log, *ports.files, *ports.clock, *ports.dialer,
+                                 *ports.timer, tray, *ports.statusView, *ports.reachability,
+                                 *ports.resolver, *ports.fetcher, *ports.mail, *ports.messenger,
+                                 *ports.notifier, *ports.shell, *ports.pause}) {}
     WiredCore(const WiredCore&) = delete;
     WiredCore& operator=(const WiredCore&) = delete;
 

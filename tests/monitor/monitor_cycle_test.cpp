@@ -97,33 +97,25 @@ TEST_F(MonitorCycleTest, ALineThatComesBackByItselfKeepsTheFlagsForTheNextLoss) 
     EXPECT_EQ(Lines().size(), 1u);
 }
 
-// Unlike the network message, the notice needs no setting and comes again
-// for a loss after the line was seen up.
-TEST_F(MonitorCycleTest, EveryLossIsNoticedOnceWithTheNetworkMessagesText) {
-    std::vector<std::string> notices;
-    vellicord.Seams().ConnectionLost = [&](const std::string& text) { notices.push_back(text); };
+// The outage's desktop notification hears of each tick of a loss, before a
+// re-dial, and of the line up from a tick or a Connect event; a line being
+// dialled is neither.
+TEST_F(MonitorCycleTest, TellsTheOutageNotificationWhetherTheLineIsLostOrUp) {
+    std::vector<std::string> told;
+    vellicord.Seams().LineLost = [&] {
+        told.push_back("lost, dials " + std::to_string(dialer.dials));
+    };
+    vellicord.Seams().LineUp = [&] { told.push_back("up"); };
     settings.Set("KeepConnected", "1");
-    StartLost();
-    vellicord.State().NextAttemptTime = AddMinutes(clock.Now(), 5);
-    const std::string first = "Vellicord: Connection lost!\r\nNext connection attempt at " +
-                              FormatGeneralDateTime(vellicord.State().NextAttemptTime);
+    StartConnected();
     Tick();
+    dialer.state = connection_state::NoConnection;
     Tick();
-    dialer.state = connection_state::Connected;
+    dialer.state = connection_state::Authenticating;
     Tick();
-    dialer.state = connection_state::Disconnected;
-    Tick();
-    EXPECT_THAT(notices, ElementsAre(first, first));
-
-    clock.Set(vellicord.State().NextAttemptTime);
-    Tick();  // the re-dial
-    dialer.dialResult = 1;
-    vellicord.State().NextAttemptTime = AddMinutes(clock.Now(), 1);
-    Tick();
-    ASSERT_EQ(notices.size(), 3u);
-    EXPECT_EQ(notices[2], "Vellicord: Connection lost!\r\nNext connection attempt at " +
-                              FormatGeneralDateTime(vellicord.State().NextAttemptTime));
-    EXPECT_THAT(netMessages, IsEmpty());
+    dialer.RaiseConnect();
+    EXPECT_THAT(told, ElementsAre("up", "lost, dials 0", "up"));
+    EXPECT_EQ(dialer.dials, 1);
 }
 
 TEST_F(MonitorCycleTest, WithKeepConnectedOffTheLineIsNeverReDialled) {

@@ -54,8 +54,10 @@ class LinuxSpeakerTest : public ::testing::Test {
     }
 
     QTemporaryDir directory;
-    LinuxSpeaker speaker{
-        SpeakerDevices{Path("input"), {Path("missing"), Path("console")}, Path("terminal")}};
+    // No sound server either: one could take the tones on a developer's desktop.
+    std::string NoServer() const { return "unix:" + Path("no-sound-server"); }
+    LinuxSpeaker speaker{SpeakerDevices{
+        Path("input"), {Path("missing"), Path("console")}, Path("terminal"), NoServer()}};
 };
 
 TEST_F(LinuxSpeakerTest, WithoutToneDeviceOrConsoleEachToneIsAPlainBeep) {
@@ -66,7 +68,7 @@ TEST_F(LinuxSpeakerTest, WithoutToneDeviceOrConsoleEachToneIsAPlainBeep) {
 }
 
 TEST_F(LinuxSpeakerTest, WithoutATerminalThePlainBeepIsSilent) {
-    LinuxSpeaker quiet{SpeakerDevices{Path("input"), {}, Path("no/terminal")}};
+    LinuxSpeaker quiet{SpeakerDevices{Path("input"), {}, Path("no/terminal"), NoServer()}};
     quiet.Tone(500, 250);
     EXPECT_FALSE(std::filesystem::exists(Path("no/terminal")));
 }

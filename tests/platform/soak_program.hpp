@@ -283,6 +283,7 @@ class SoakProgram {
         fakes_.fetcher.requests.clear();
         fakes_.mail.sent.clear();
         fakes_.messenger.sent.clear();
+        fakes_.notifier.calls.clear();
         fakes_.shell.opened.clear();
         fakes_.shell.openedAt.clear();
         fakes_.speaker.tones.clear();

@@ -18,6 +18,7 @@ TEST(ReadSettingsForm, AnEmptyStoreGivesTheDialogsDefaults) {
 
     EXPECT_TRUE(form.StartWithWindows);
     EXPECT_TRUE(form.LogToDisk);
+    EXPECT_TRUE(form.LossNotification);
     for (const bool clear : {form.Autodial, form.KeepConnected, form.CheckHost, form.Reboot,
                              form.Reconnect, form.UpdateDtDNS, form.LaunchApps, form.SendEmail,
                              form.RestartP2P, form.SoundAlert, form.NetSend}) {
@@ -136,11 +137,11 @@ TEST(WriteSettingsForm, WritesEveryKeyInOrderAndTurnsOffTheSwitchOfAnEmptyList) 
                                          "save Settings Applist=/usr/bin/a;/usr/bin/b"};
     expected.insert(expected.end(), smtpDeletes.begin(), smtpDeletes.end());
     for (const char* change :
-         {"save Settings SendEmail=0",
-          "save Settings TrustedCAFile=", "save Settings P2PIncomingPath=",
-          "save Settings P2PExePath=", "save Settings P2PExtension=.part",
-          "save Settings RestartP2P=0", "save Settings LogToDisk=1", "save Settings KeepLogs=5",
-          "save Settings SoundAlert=0", "save Settings NetSend=0",
+         {"save Settings SendEmail=0", "save Settings TrustedCAFile=",
+          "save Settings P2PIncomingPath=", "save Settings P2PExePath=",
+          "save Settings P2PExtension=.part", "save Settings RestartP2P=0",
+          "save Settings LogToDisk=1", "save Settings KeepLogs=5", "save Settings SoundAlert=0",
+          "save Settings LossNotification=1", "save Settings NetSend=0",
           "save Settings NetSendDestination=", "save TimeExclusion Day1=Sunday",
           "save TimeExclusion From1=22:00", "save TimeExclusion To1=08:00"}) {
         expected.push_back(change);

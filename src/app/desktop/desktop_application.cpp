@@ -1,6 +1,5 @@
 #include "app/desktop/desktop_application.hpp"
 
-#include <QDBusConnection>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -26,18 +25,13 @@ DesktopApplication::DesktopApplication(const XdgPaths& paths, SingleInstance& in
       window_(basics_.log.Window(), tray_, basics_.clock, PictureIcon),
       autostart_(XdgAutostart::DefaultConfigHome(), XdgAutostart::RunningProgramPath()),
       program_(basics_, {window_, window_, tray_, messageBox_}, autostart_, instance),
-      lossNotice_(QDBusConnection::sessionBus()),
       runningInstance_([this] { program_.Form().TrayArea1_DblClick(); }),
       quitRequests_([this] { program_.Form().Unload(UnloadMode::AppWindows); }) {
     window_.SetForm(&program_.Form());
     trayShell_.SetContextMenu(window_.TrayMenu());
     runningInstance_.Serve();
     QTimer::singleShot(kTrayHostWait, &window_, [this] { ShowWindowWithoutTray(); });
-    MonitorSeams& seams = program_.Form().Seams();
-    seams.OpenConfiguration = [this] { OpenConfiguration(); };
-    seams.ConnectionLost = [this](const std::string& text) {
-        lossNotice_.Show(QString::fromStdString(text));
-    };
+    program_.Form().Seams().OpenConfiguration = [this] { OpenConfiguration(); };
 }
 
 DesktopApplication::~DesktopApplication() {

@@ -8,7 +8,6 @@
 #include "app/monitor_program.hpp"
 #include "app/quit_requests.hpp"
 #include "monitor/ui/main_window.hpp"
-#include "platform/desktop_notification.hpp"
 #include "platform/widgets/qt_message_box.hpp"
 #include "platform/widgets/qt_notify_icon_shell.hpp"
 #include "platform/xdg_autostart.hpp"
@@ -17,9 +16,9 @@
 namespace vellicord {
 
 // The desktop program: the monitor with the main window, the tray icon and
-// its menu, the configuration dialog, and a desktop notification on every
-// lost line. A second start shows its window. When no notification area has
-// shown up a few seconds after the start, the window is shown in the task bar.
+// its menu, and the configuration dialog. A second start shows its window.
+// When no notification area has shown up a few seconds after the start, the
+// window is shown in the task bar.
 // Members are declared so that each outlives whatever refers to it.
 class DesktopApplication {
   public:
@@ -47,7 +46,6 @@ class DesktopApplication {
     QtMessageBox messageBox_{window_};
     XdgAutostart autostart_;
     MonitorProgram program_;
-    DesktopNotification lossNotice_;
 
     QPointer<Admin> configuration_;
     // A closed dialog until it has deleted itself.

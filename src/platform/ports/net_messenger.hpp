@@ -11,6 +11,9 @@ class NetMessenger {
     virtual ~NetMessenger() = default;
 
     virtual void Send(const std::string& destination, const std::string& text) = 0;
+    // Whether a message to `destination` shows on this very desktop, as a
+    // desktop notification.
+    virtual bool ShowsHere(const std::string& destination) = 0;
 };
 
 }  // namespace vellicord

@@ -40,6 +40,9 @@ AlertsTab::AlertsTab() {
     LV_Time = new EntryListView("LV_Time", {QStringLiteral("Day"), QString(captions::kFromColumn),
                                             QString(captions::kToColumn)});
     connect(LV_Time, &QTreeWidget::itemDoubleClicked, this, [this] { LV_Time_DblClick(); });
+    Chk_LossNotification =
+        NewCheckBox("Chk_LossNotification",
+                    QStringLiteral("Show a desktop notification when the line is lost"));
     Chk_NetSend = NewCheckBox("Chk_NetSend", QStringLiteral("Net Send on disconnect"));
     Txt_Destination = NewLineEdit("Txt_Destination");
 
@@ -48,6 +51,7 @@ AlertsTab::AlertsTab() {
     controls->addWidget(new QLabel(QStringLiteral("Exclude time range:")));
     controls->addLayout(NewTimeEditor());
     controls->addWidget(LV_Time, 1);
+    controls->addWidget(Chk_LossNotification);
     controls->addWidget(Chk_NetSend);
     auto* destination = new QFormLayout;
     destination->addRow(QStringLiteral("Destination:"), Txt_Destination);
@@ -113,6 +117,7 @@ void AlertsTab::LV_Time_DblClick() {
 
 void AlertsTab::Show(const SettingsForm& form) {
     Chk_SoundAlert->setChecked(form.SoundAlert);
+    Chk_LossNotification->setChecked(form.LossNotification);
     Chk_NetSend->setChecked(form.NetSend);
     ShowText(Txt_Destination, form.NetSendDestination);
     LV_Time->SetRows(form.TimeExclusion);
@@ -120,6 +125,7 @@ void AlertsTab::Show(const SettingsForm& form) {
 
 void AlertsTab::Collect(SettingsForm& form) const {
     form.SoundAlert = Chk_SoundAlert->isChecked();
+    form.LossNotification = Chk_LossNotification->isChecked();
     form.NetSend = Chk_NetSend->isChecked();
     form.NetSendDestination = TextOf(Txt_Destination);
     form.TimeExclusion = LV_Time->Rows();

@@ -10,8 +10,8 @@
 
 namespace vellicord {
 
-// "Alerts": the speaker while the line is down with its quiet hours, and the
-// network message on a loss.
+// "Alerts": the speaker while the line is down with its quiet hours, the
+// desktop notification and the network message on a loss.
 class AlertsTab : public SettingsTab {
   public:
     AlertsTab();
@@ -33,6 +33,7 @@ class AlertsTab : public SettingsTab {
     QComboBox* Combo_Day;
     QTimeEdit* DTP_From;
     QTimeEdit* DTP_To;
+    QCheckBox* Chk_LossNotification;
     QCheckBox* Chk_NetSend;
     QLineEdit* Txt_Destination;
 };

@@ -130,12 +130,18 @@ const char* const Alerts =
     "Sounds the computer's speaker while the line is down.\n"
     "\n"
     "Exclude time range:\n"
-    "Days and times when the speaker stays silent, for example at night. A range may run "
-    "past midnight, such as 22:00 to 08:00.\n"
+    "Days and times when the speaker stays silent, for example at night. A range ends on "
+    "the day it starts: for a night, enter 22:00 to 23:59 on one day and 00:00 to 08:00 "
+    "on the next.\n"
+    "\n"
+    "Show a desktop notification when the line is lost:\n"
+    "One notification for each outage of a line that has been up, saying when the next "
+    "attempt is due; it changes to \"Connection restored\" when the line is back.\n"
     "\n"
     "Net Send on disconnect:\n"
     "Sends a message to a user or computer when the line is lost. A message for this "
-    "computer or for you shows as a desktop notification.";
+    "computer or for you shows as a desktop notification, unless the notification above "
+    "shows the loss already.";
 
 const char* const About =
     "Vellicord keeps an unreliable internet connection up: it activates a NetworkManager "

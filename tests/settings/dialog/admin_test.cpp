@@ -127,6 +127,7 @@ TEST_F(AdminLoad, EveryControlCarriesItsDocumentedName) {
                              "DTP_To",
                              "Cmd_AddTime",
                              "Cmd_RemoveTime",
+                             "Chk_LossNotification",
                              "Chk_NetSend",
                              "Txt_Destination",
                              "Cmd_SaveChanges",
@@ -284,12 +285,15 @@ TEST_F(AdminSave, ApplyWritesTheControlsAndUnloads) {
     Find<QSlider>("DtDNSSlider")->setValue(30);
     Type("Txt_Destination", "operator");
     Type("FileExtension", "");
+    ASSERT_TRUE(Find<QAbstractButton>("Chk_LossNotification")->isChecked()) << "on by default";
+    Click("Chk_LossNotification");
     Click("Cmd_SaveChanges");
 
     EXPECT_EQ(Stored("PhoneEntry"), "Office VPN");
     EXPECT_EQ(Stored("KeepConnected"), "1");
     EXPECT_EQ(Stored("DtDNSCheckTime"), "30");
     EXPECT_EQ(Stored("NetSendDestination"), "operator");
+    EXPECT_EQ(Stored("LossNotification"), "0");
     EXPECT_EQ(Stored("P2PExtension"), "") << "a cleared extension must not fall back to .part";
     EXPECT_EQ(initializeRuns, 1);
     EXPECT_TRUE(Unloaded());
