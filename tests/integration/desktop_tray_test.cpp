@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <regex>
@@ -36,6 +37,7 @@ constexpr const char* kTrayer = "/usr/bin/trayer";
 constexpr const char* kXdotool = "/usr/bin/xdotool";
 constexpr const char* kDbusDaemon = "/usr/bin/dbus-daemon";
 constexpr const char* kDbusSend = "/usr/bin/dbus-send";
+constexpr const char* kDbusMonitor = "/usr/bin/dbus-monitor";
 constexpr const char* kWatcher = "/usr/bin/status-notifier-watcher";
 constexpr const char* kSniHost = "/usr/bin/gtk-sni-tray-standalone";
 // trayer's panel on the 1024 x 768 screen: the top right 200 x 40.
@@ -153,7 +155,7 @@ std::vector<MenuEntry> ParseLayout(const std::string& reply) {
 class DesktopTrayTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* tool : {kXvfb, kTrayer, kXdotool, kDbusDaemon, kDbusSend})
+        for (const char* tool : {kXvfb, kTrayer, kXdotool, kDbusDaemon, kDbusSend, kDbusMonitor})
             VELLICORD_NEED_TOOL(
                 access(tool, X_OK) == 0,
                 std::string(tool) + " is not installed (packages xvfb, trayer, xdotool, dbus)");
@@ -441,6 +443,86 @@ TEST_F(DesktopTrayTest, WithoutATrayTheWindowShowsAndALaterTrayStillGetsTheIcon)
                                             << program->Errors();
     StartTrayer();
     EXPECT_FALSE(DockedIcon(program->Pid()).empty()) << "the icon did not dock later";
+    program->Signal(SIGTERM);
+    ExpectCleanStop(*program);
+}
+
+// With no watcher at the start Qt settles on an X tray for good; a watcher and
+// host that come after the window has been shown still get an item of ours.
+TEST_F(DesktopTrayTest, AStatusNotifierHostThatComesLaterGetsTheItemAndItsMenu) {
+    auto program = StartProgram("program");
+    ASSERT_TRUE(Poll(MainWindowShown, 15s)) << "nothing shown without a tray\n"
+                                            << program->Errors();
+    StartStatusNotifierHost();
+    const std::string item = RegisteredItem();
+    ASSERT_FALSE(item.empty()) << "no item registered\n" << program->Errors();
+    const auto property = [&](const std::string& name) {
+        return ItemCall(item, "/StatusNotifierItem",
+                        "org.freedesktop.DBus.Properties.Get string:org.kde.StatusNotifierItem "
+                        "string:" +
+                            name);
+    };
+    EXPECT_NE(property("ToolTip").find("string \"Vellicord - Disconnected\""), std::string::npos)
+        << property("ToolTip");
+    EXPECT_NE(property("IconPixmap").find("int32 22"), std::string::npos) << "no picture";
+
+    // Once the item is in, Hide hides the window again instead of minimising
+    // it; the window may still be leaving the task bar as the item shows.
+    ASSERT_TRUE(Poll(
+        [] {
+            const std::vector<std::string> windows = ShownWindows();
+            if (windows.empty())
+                return true;
+            Xdotool("windowfocus --sync " + windows.front() + " key ctrl+h");
+            return false;
+        },
+        5s))
+        << "Hide did not put the window away";
+    ItemCall(item, "/StatusNotifierItem", "org.kde.StatusNotifierItem.Activate int32:0 int32:0");
+    EXPECT_TRUE(Poll(MainWindowShown, 5s)) << "an activation did not show the window";
+
+    std::vector<std::string> labels;
+    int pausedId = 0;
+    for (const MenuEntry& entry : ItemMenu(item)) {
+        labels.push_back(entry.label);
+        if (entry.label == "Paused") {
+            pausedId = entry.id;
+            EXPECT_EQ(entry.toggleState, 1);
+        }
+    }
+    EXPECT_EQ(labels, (std::vector<std::string>{"Show Vellicord", "Paused", "Configure\u2026", "",
+                                                "Shutdown"}));
+    // A host redraws the mark when it is told of the change.
+    const std::string announced = home / "announced";
+    auto monitor = std::make_unique<ServerProcess>(std::vector<std::string>{
+        "/bin/sh", "-c",
+        "exec " + std::string(kDbusMonitor) +
+            " --session \"type='signal',interface='com.canonical.dbusmenu'\" >" + announced});
+    std::this_thread::sleep_for(300ms);
+    ClickMenuEntry(item, pausedId);
+    EXPECT_TRUE(Poll(
+        [&] {
+            for (const MenuEntry& entry : ItemMenu(item))
+                if (entry.id == pausedId)
+                    return entry.toggleState == 0;
+            return false;
+        },
+        5s))
+        << "the menu's mark does not follow Paused";
+    EXPECT_TRUE(Poll(
+        [&] {
+            std::ifstream file(announced);
+            const std::string signals{std::istreambuf_iterator<char>(file), {}};
+            return signals.find("member=ItemsPropertiesUpdated") != std::string::npos &&
+                   signals.find("member=LayoutUpdated") != std::string::npos;
+        },
+        5s))
+        << "the change of the mark was not announced\n"
+        << std::ifstream(announced).rdbuf();
+    monitor.reset();
+    EXPECT_TRUE(home.WaitForLog("Attempting to re-connect to Simulated DSL", 15s))
+        << "Paused did not resume monitoring\n"
+        << home.Log();
     program->Signal(SIGTERM);
     ExpectCleanStop(*program);
 }

@@ -29,6 +29,8 @@ DesktopApplication::DesktopApplication(const XdgPaths& paths, SingleInstance& in
       quitRequests_([this] { program_.Form().Unload(UnloadMode::AppWindows); }) {
     window_.SetForm(&program_.Form());
     trayShell_.SetContextMenu(window_.TrayMenu());
+    QObject::connect(&trayShell_, &QtNotifyIconShell::LateHostShowsIcon, &window_,
+                     &MainWindow::LeaveTaskBar);
     runningInstance_.Serve();
     QTimer::singleShot(kTrayHostWait, &window_, [this] { ShowWindowWithoutTray(); });
     program_.Form().Seams().OpenConfiguration = [this] { OpenConfiguration(); };

@@ -159,6 +159,17 @@ void MainWindow::ShowInTaskBar() {
     DblClick();
 }
 
+void MainWindow::LeaveTaskBar() {
+    if (!inTaskBar_)
+        return;
+    inTaskBar_ = false;
+    const bool shown = isVisible() && !isMinimized();
+    setWindowFlag(Qt::Tool, true);
+    // New window flags hide the window.
+    if (shown)
+        show();
+}
+
 bool MainWindow::PausedChecked() const {
     return paused_->isChecked();
 }

@@ -51,6 +51,9 @@ class MainWindow : public QMainWindow,
     // entry and is shown; from then on putting it away minimises it to the
     // task bar instead of hiding it, so it can always be reached.
     void ShowInTaskBar();
+    // A notification area has come after all: the window leaves the task bar
+    // and hides again as a tray program's window does.
+    void LeaveTaskBar();
 
     // MainWindowView
     void SetCaption(const std::string& caption) override;

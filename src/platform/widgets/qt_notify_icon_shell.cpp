@@ -1,6 +1,8 @@
 #include "platform/widgets/qt_notify_icon_shell.hpp"
 
-#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QGuiApplication>
 #include <QMouseEvent>
 
 #include "platform/widgets/picture_icon.hpp"
@@ -9,9 +11,65 @@ namespace vellicord {
 
 using namespace notify_icon;
 
-QtNotifyIconShell::QtNotifyIconShell(QObject* parent) : QObject(parent) {
+namespace {
+
+const QString kWatcherName = QStringLiteral("org.kde.StatusNotifierWatcher");
+
+bool WatcherOnSessionBus() {
+    const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
+    return bus != nullptr && bus->isServiceRegistered(kWatcherName).value();
+}
+
+}  // namespace
+
+QtNotifyIconShell::QtNotifyIconShell(QObject* parent)
+    : QObject(parent), watcherAtStart_(WatcherOnSessionBus()) {
     connect(&trayIcon_, &QSystemTrayIcon::activated, this, &QtNotifyIconShell::Activated);
     QCoreApplication::instance()->installEventFilter(this);
+    if (!watcherAtStart_)
+        WatchForLateWatcher();
+}
+
+// The bus says when the watcher comes (and goes): no polling.
+void QtNotifyIconShell::WatchForLateWatcher() {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return;
+    watcherWatch_ = std::make_unique<QDBusServiceWatcher>(
+        kWatcherName, bus,
+        QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration);
+    connect(watcherWatch_.get(), &QDBusServiceWatcher::serviceRegistered, this,
+            &QtNotifyIconShell::LateWatcherCame);
+    connect(watcherWatch_.get(), &QDBusServiceWatcher::serviceUnregistered, this,
+            [this] { watcherPresent_ = false; });
+}
+
+void QtNotifyIconShell::LateWatcherCame() {
+    watcherPresent_ = true;
+    ShowOwnItem();
+}
+
+// An icon docked in an X tray needs no second one. A watcher that restarts
+// has forgotten the item: it is registered again.
+void QtNotifyIconShell::ShowOwnItem() {
+    if (!watcherPresent_ || !shownId_.has_value() || trayIcon_.geometry().isValid())
+        return;
+    if (!ownItem_) {
+        ownItem_ = std::make_unique<StatusNotifierItem>(
+            QDBusConnection::sessionBus(), QGuiApplication::applicationDisplayName(), menu_,
+            StatusNotifierRequests{[this] { Activated(QSystemTrayIcon::Trigger); },
+                                   [this] { Activated(QSystemTrayIcon::MiddleClick); },
+                                   [this](QPoint where) {
+                                       Activated(QSystemTrayIcon::Context);
+                                       if (menu_ != nullptr)
+                                           menu_->popup(where);
+                                   }});
+        ownItem_->SetIcon(PictureIcon(picture_));
+        ownItem_->SetToolTip(trayIcon_.toolTip());
+        connect(ownItem_.get(), &StatusNotifierItem::Registered, this,
+                &QtNotifyIconShell::LateHostShowsIcon);
+    }
+    ownItem_->Register();
 }
 
 bool QtNotifyIconShell::Add(const NotifyIconData& record) {
@@ -22,6 +80,7 @@ bool QtNotifyIconShell::Add(const NotifyIconData& record) {
     ShowPicture((record.uFlags & NIF_ICON) ? record.hIcon : IconPicture::None);
     ShowTip((record.uFlags & NIF_TIP) ? QString::fromStdString(record.szTip) : QString());
     trayIcon_.show();
+    ShowOwnItem();
     return true;
 }
 
@@ -39,17 +98,19 @@ bool QtNotifyIconShell::Delete(const NotifyIconData& record) {
     if (!IsShown(record))
         return false;
     trayIcon_.hide();
+    ownItem_.reset();
     shownId_.reset();
     reportsMessages_ = false;
     return true;
 }
 
 void QtNotifyIconShell::SetContextMenu(QMenu* menu) {
+    menu_ = menu;
     trayIcon_.setContextMenu(menu);
 }
 
 bool QtNotifyIconShell::HostPresent() const {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    return QSystemTrayIcon::isSystemTrayAvailable() || (ownItem_ && ownItem_->Exported());
 }
 
 // An icon docked in an X tray is a window of ours with a place on the screen;
@@ -73,11 +134,15 @@ void QtNotifyIconShell::ShowPicture(IconPicture picture) {
         return;
     picture_ = picture;
     trayIcon_.setIcon(PictureIcon(picture));
+    if (ownItem_)
+        ownItem_->SetIcon(PictureIcon(picture));
 }
 
 void QtNotifyIconShell::ShowTip(const QString& tip) {
     if (tip != trayIcon_.toolTip())
         trayIcon_.setToolTip(tip);
+    if (ownItem_)
+        ownItem_->SetToolTip(tip);
 }
 
 // Qt reports a click once, so it becomes a press and a release. The second

@@ -1,19 +1,24 @@
 #pragma once
 
+#include <QDBusServiceWatcher>
 #include <QMenu>
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 
 #include "platform/ports/notify_icon_shell.hpp"
+#include "platform/widgets/status_notifier_item.hpp"
 
 namespace vellicord {
 
 // The notification area through QSystemTrayIcon: one icon, shown while a
 // record is added. Without a tray host at the start the icon stays pending
-// and docks when a host appears. Needs a QApplication.
+// and docks when an X tray appears. Qt chooses between an X tray and a
+// StatusNotifierItem host once, at the start; a StatusNotifierItem host that
+// comes later gets an item of our own. Needs a QApplication.
 class QtNotifyIconShell : public QObject, public NotifyIconShell {
     Q_OBJECT
 
@@ -29,11 +34,15 @@ class QtNotifyIconShell : public QObject, public NotifyIconShell {
 
     // The menu the icon offers on a right click (or the host's menu gesture).
     void SetContextMenu(QMenu* menu);
-    // Whether a notification area is there to show the icon.
+    // Whether a notification area is there to show the icon (or our own item).
     bool HostPresent() const;
 
     // The icon Qt shows: its place on the screen, its tooltip, its signals.
     QSystemTrayIcon& TrayIcon() { return trayIcon_; }
+
+  signals:
+    // A StatusNotifierItem host that came late shows the icon now.
+    void LateHostShowsIcon();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,8 +58,18 @@ class QtNotifyIconShell : public QObject, public NotifyIconShell {
     void Activated(QSystemTrayIcon::ActivationReason reason);
     bool HostDrawsIcon() const;
     void Deliver(std::initializer_list<std::uint32_t> messages);
+    void WatchForLateWatcher();
+    void LateWatcherCame();
+    void ShowOwnItem();
 
+    // Read before Qt makes its choice with the first tray icon.
+    bool watcherAtStart_;
     QSystemTrayIcon trayIcon_;
+    QMenu* menu_ = nullptr;
+    // Only when Qt settled on an X tray.
+    std::unique_ptr<QDBusServiceWatcher> watcherWatch_;
+    bool watcherPresent_ = false;
+    std::unique_ptr<StatusNotifierItem> ownItem_;
     NotifyIconEvents* events_ = nullptr;
     // The identifier of the icon while it is in the notification area.
     std::optional<std::uint32_t> shownId_;
