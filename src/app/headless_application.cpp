@@ -32,10 +32,11 @@ int RunHeadlessApplication(std::optional<DialerKind> requestedDialer) {
             std::fprintf(stderr, "%s is running already for this user\n", kProductName);
             return 0;
         }
-        DialerChoice choice = ChooseDialer(requestedDialer, [] { return NetworkManagerAnswers(); });
+        DialerChoice choice =
+            ChooseDialer(requestedDialer, [] { return NetworkManagerInstalled(); });
         HeadlessApplication program(paths, instance, choice.kind);
         // The log echoes the announcement to standard error.
-        return program.Run(choice.announcement);
+        return program.Run(choice);
     } catch (const RunTimeError& error) {
         std::fprintf(stderr, "%s: %s\n", kProductName, error.Description().c_str());
         return 1;

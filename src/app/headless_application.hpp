@@ -23,7 +23,7 @@ class HeadlessApplication {
     HeadlessApplication(const HeadlessApplication&) = delete;
     HeadlessApplication& operator=(const HeadlessApplication&) = delete;
 
-    int Run(const std::string& announcement) { return program_.Run(announcement); }
+    int Run(const DialerChoice& choice) { return program_.Run(choice); }
 
   private:
     ProgramBasics basics_;

@@ -27,6 +27,7 @@ ProgramBasics::ProgramBasics(const XdgPaths& paths, DialerKind kind)
 MonitorProgram::MonitorProgram(ProgramBasics& basics, const ProgramViews& views,
                                Autostart& autostart, SingleInstance& instance)
     : basics_(basics),
+      window_(views.window),
       systemRestart_(QDBusConnection::systemBus(), views.messageBox),
       speaker_(basics.stop),
       form_(MonitorPorts{basics.settings, basics.log, basics.clock, *basics.dialer, basics.timer,
@@ -54,10 +55,12 @@ MonitorProgram::~MonitorProgram() {
     basics_.timer.SetTick(nullptr);
 }
 
-int MonitorProgram::Run(const std::string& announcement) {
-    if (!announcement.empty())
-        basics_.log.Log(announcement);
+int MonitorProgram::Run(const DialerChoice& choice) {
+    if (!choice.announcement.empty())
+        basics_.log.Log(choice.announcement);
     form_.Form_Load();
+    if (choice.kind == DialerKind::Simulated && !form_.Unloaded())
+        window_.SetCaption(ProductCaption() + kSimulatedLineCaption);
     // Quit before the event loop runs does not stop it from starting. Whoever
     // started the program learns where to find why it stopped so soon.
     if (form_.Unloaded())

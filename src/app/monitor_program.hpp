@@ -77,16 +77,18 @@ class MonitorProgram {
     Shell& DocumentShell() { return shell_; }
     Reachability& HostReachability() { return reachability_; }
 
-    // Logs `announcement` when there is one, starts up and runs the event loop
-    // until the main window unloads; the process's exit code: 0,
-    // kFatalStopExitCode when a fatal error ended it, or
-    // kRestartRefusedExitCode when a refused restart did.
-    int Run(const std::string& announcement);
+    // Logs the choice's announcement when there is one, starts up (with the
+    // simulated line named in the caption) and runs the event loop until the
+    // main window unloads; the process's exit code: 0, kFatalStopExitCode
+    // when a fatal error ended it, or kRestartRefusedExitCode when a refused
+    // restart did.
+    int Run(const DialerChoice& choice);
 
   private:
     int ExitCode() const;
 
     ProgramBasics& basics_;
+    MainWindowView& window_;
     LogindSystemRestart systemRestart_;
     LinuxSpeaker speaker_;
     Vellicord form_;

@@ -46,10 +46,12 @@ int RunSettingsCommand(const ProgramOptions& options) {
 
 int PrintPhoneBook(int argc, char** argv, std::optional<DialerKind> requested) {
     const QCoreApplication application(argc, argv);
-    const DialerChoice choice = ChooseDialer(requested, [] { return NetworkManagerAnswers(); });
+    const DialerChoice choice = ChooseDialer(requested, [] { return NetworkManagerInstalled(); });
     if (!choice.announcement.empty())
         std::cerr << choice.announcement << '\n';
     const std::unique_ptr<Dialer> dialer = MakeDialer(choice.kind);
+    if (const std::string unavailable = dialer->Unavailable(); !unavailable.empty())
+        std::cerr << unavailable << '\n';
     const int count = dialer->EntryCount();
     for (int index = 0; index < count; ++index)
         std::cout << dialer->Entry(index) << '\n';

@@ -85,9 +85,8 @@ void ConnectionController::Error(std::int16_t code, const std::string& descripti
     });
 }
 
-void ConnectionController::Status() {
+void ConnectionController::Status(int state) {
     Trap(ports_.log, "Status:", [&] {
-        const int state = ports_.dialer.ConnectionState();
         if (state == connection_state::Authenticating)
             ports_.log.Log("Verifying username and password...");
         else if (state == connection_state::Authenticated)

@@ -25,7 +25,8 @@ class ConnectionController {
     void Connect();
     void Disconnect();
     void Error(std::int16_t code, const std::string& description);
-    void Status();
+    // `state` is the one the dialer raised the event with.
+    void Status(int state);
     void ConnectFailed();
 
   private:

@@ -61,10 +61,23 @@ void StartUp::Initialize(bool SM) {
 }
 
 bool StartUp::SelectPhoneEntry() {
+    const std::string wanted = ports_.settings.GetSetting(section::Settings, "PhoneEntry", "");
+    // A phone book that cannot be read yet (its service still starting, or
+    // restarting) says nothing against the configured entry: it stays the
+    // entry, and its dials are refused and rescheduled until the service is
+    // back, which reads the phone book again.
+    const std::string unavailable = ports_.dialer.Unavailable();
+    if (!unavailable.empty()) {
+        if (!unavailableLogged_)
+            ports_.log.Log(unavailable);
+        unavailableLogged_ = true;
+        ports_.dialer.SetEntryName(wanted);
+        return true;
+    }
+    unavailableLogged_ = false;
     const int count = ports_.dialer.EntryCount();
     if (count <= 0)
         return true;
-    const std::string wanted = ports_.settings.GetSetting(section::Settings, "PhoneEntry", "");
     for (int index = 0; index < count; ++index) {
         if (ports_.dialer.Entry(index) == wanted) {
             ports_.dialer.SetEntryName(wanted);

@@ -31,7 +31,7 @@ class StartUp {
     void Configure_Click();
 
   private:
-    // False when the configured entry is not in the phone book.
+    // False when the configured entry is not in a phone book that can be read.
     bool SelectPhoneEntry();
     void StopMonitoring();
     void TakeOverLiveLink(bool SM);
@@ -41,6 +41,9 @@ class StartUp {
     MonitorState& state_;
     MonitorSeams& seams_;
     ConnectionController& controller_;
+    // The dialer's reason for an unreadable phone book was logged, and it has
+    // not been readable since.
+    bool unavailableLogged_ = false;
 };
 
 }  // namespace vellicord

@@ -125,8 +125,8 @@ void Vellicord::Error(std::int16_t code, const std::string& description) {
     Enter([&] { controller_.Error(code, description); });
 }
 
-void Vellicord::Status() {
-    Enter([&] { controller_.Status(); });
+void Vellicord::Status(int state) {
+    Enter([&] { controller_.Status(state); });
 }
 
 void Vellicord::ConnectFailed() {

@@ -57,7 +57,7 @@ class Vellicord : public DialerEvents {
     void Connect() override;
     void Disconnect() override;
     void Error(std::int16_t code, const std::string& description) override;
-    void Status() override;
+    void Status(int state) override;
     void ConnectFailed() override;
 
   private:

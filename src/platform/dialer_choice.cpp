@@ -1,18 +1,14 @@
 #include "platform/dialer_choice.hpp"
 
-#include <QDBusConnection>
+#include <unistd.h>
+
+#include <QDBusConnectionInterface>
 
 #include "platform/network_manager_bus.hpp"
 #include "platform/network_manager_dialer.hpp"
 #include "platform/simulated_dialer.hpp"
 
 namespace vellicord {
-
-namespace {
-
-constexpr const char* kNoAnswer = "NetworkManager does not answer on the system bus";
-
-}  // namespace
 
 std::optional<DialerKind> ParseDialerKind(const std::string& value) {
     const auto name = QString::fromStdString(value);
@@ -28,22 +24,33 @@ std::string UnknownDialerMessage(const std::string& value) {
 }
 
 DialerChoice ChooseDialer(std::optional<DialerKind> requested,
-                          const std::function<bool()>& networkManagerAnswers) {
+                          const std::function<bool()>& networkManagerInstalled) {
     if (requested == DialerKind::Simulated)
         return {DialerKind::Simulated, "Using the simulated line: chosen with --dialer=simulated"};
-    if (requested == DialerKind::NetworkManager) {
-        if (networkManagerAnswers())
-            return {DialerKind::NetworkManager, ""};
-        return {DialerKind::NetworkManager,
-                std::string(kNoAnswer) + "; dialling fails until it does"};
-    }
-    if (networkManagerAnswers())
+    if (requested == DialerKind::NetworkManager || networkManagerInstalled())
         return {DialerKind::NetworkManager, ""};
-    return {DialerKind::Simulated, std::string("Using the simulated line: ") + kNoAnswer};
+    return {DialerKind::Simulated, "Using the simulated line: NetworkManager is not installed"};
 }
 
-bool NetworkManagerAnswers(std::chrono::milliseconds limit) {
-    return nm::Bus(QDBusConnection::systemBus(), limit).Answers();
+const std::vector<std::string>& NetworkManagerPrograms() {
+    static const std::vector<std::string> programs = {
+        "/usr/sbin/NetworkManager", "/usr/bin/NetworkManager", "/sbin/NetworkManager"};
+    return programs;
+}
+
+bool NetworkManagerInstalled(const QDBusConnection& bus, const std::vector<std::string>& programs) {
+    for (const auto& program : programs) {
+        if (access(program.c_str(), X_OK) == 0)
+            return true;
+    }
+    const auto* daemon = bus.isConnected() ? bus.interface() : nullptr;
+    if (daemon == nullptr)
+        return false;
+    const auto running = daemon->isServiceRegistered(nm::kService);
+    if (running.isValid() && running.value())
+        return true;
+    const auto activatable = daemon->activatableServiceNames();
+    return activatable.isValid() && activatable.value().contains(nm::kService);
 }
 
 std::unique_ptr<Dialer> MakeDialer(DialerKind kind) {

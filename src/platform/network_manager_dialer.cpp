@@ -1,8 +1,10 @@
 #include "platform/network_manager_dialer.hpp"
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusObjectPath>
 #include <QDBusServiceWatcher>
+#include <QDBusVariant>
 
 #include "platform/interface_statistics.hpp"
 
@@ -22,6 +24,13 @@ QList<QDBusObjectPath> ObjectPathsOf(const QVariant& value) {
     return qdbus_cast<QList<QDBusObjectPath>>(value);
 }
 
+bool NoAnswer(const QDBusMessage& reply) {
+    const auto name = reply.errorName();
+    return name == QLatin1String("org.freedesktop.DBus.Error.NoReply") ||
+           name == QLatin1String("org.freedesktop.DBus.Error.Timeout") ||
+           name == QLatin1String("org.freedesktop.DBus.Error.TimedOut");
+}
+
 }  // namespace
 
 NetworkManagerDialer::NetworkManagerDialer(QDBusConnection connection, NetworkManagerLimits limits)
@@ -34,6 +43,8 @@ NetworkManagerDialer::NetworkManagerDialer(QDBusConnection connection, NetworkMa
             &NetworkManagerDialer::OnServiceRegistered);
     connect(watcher_, &QDBusServiceWatcher::serviceUnregistered, this,
             &NetworkManagerDialer::OnServiceUnregistered);
+    running_ = bus_.Connection().interface() != nullptr &&
+               bus_.Connection().interface()->isServiceRegistered(nm::kService).value();
     activationTimer_.setSingleShot(true);
     connect(&activationTimer_, &QTimer::timeout, this, &NetworkManagerDialer::OnActivationLimit);
     SubscribeToSignals();
@@ -42,6 +53,10 @@ NetworkManagerDialer::NetworkManagerDialer(QDBusConnection connection, NetworkMa
 NetworkManagerDialer::~NetworkManagerDialer() {
     if (hangUpOnClose_ && !activePath_.isEmpty())
         Deactivate();
+}
+
+std::string NetworkManagerDialer::Unavailable() const {
+    return running_ ? std::string() : std::string(kNotRunning);
 }
 
 void NetworkManagerDialer::SubscribeToSignals() {
@@ -140,26 +155,62 @@ int NetworkManagerDialer::RefusalFor(const QDBusMessage& reply) const {
 void NetworkManagerDialer::HangUp() {
     if (activePath_.isEmpty())
         return;
-    Deliver(tracker_.HangingUp());
-    Deactivate();
+    EndActive(true);
 }
 
-void NetworkManagerDialer::Deactivate() {
-    const auto reply =
-        bus_.Call(nm::kManagerPath, nm::kManagerInterface, QStringLiteral("DeactivateConnection"),
-                  {QVariant::fromValue(QDBusObjectPath(activePath_))});
+QDBusMessage NetworkManagerDialer::Deactivate() {
+    return bus_.Call(nm::kManagerPath, nm::kManagerInterface,
+                     QStringLiteral("DeactivateConnection"),
+                     {QVariant::fromValue(QDBusObjectPath(activePath_))});
+}
+
+// Asks NetworkManager to take the followed connection down. Only its answer
+// says what happened: the link reads as going down only once the request was
+// accepted, and a refused request leaves the state NetworkManager reports.
+void NetworkManagerDialer::EndActive(bool hangingUp) {
+    const auto reply = Deactivate();
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+        if (hangingUp)
+            Deliver(tracker_.HangingUp());
+        return;
+    }
     // Already gone: no signal will say so any more.
     if (reply.errorName() == QLatin1String("org.freedesktop.NetworkManager.ConnectionNotActive")) {
         Deliver(tracker_.Vanished());
         Forget();
+        return;
     }
+    Reread();
+}
+
+void NetworkManagerDialer::Reread() {
+    const auto reply = bus_.Call(activePath_, nm::kPropertiesInterface, QStringLiteral("Get"),
+                                 {nm::kActiveInterface, QStringLiteral("State")});
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty()) {
+        const auto state = reply.arguments().constFirst().value<QDBusVariant>().variant().toUInt();
+        const auto device = devicePath_.isEmpty() ? nm::device_state::Unknown
+                                                  : bus_.Property(devicePath_, nm::kDeviceInterface,
+                                                                  QStringLiteral("State"))
+                                                        .value_or(QVariant(0u))
+                                                        .toUInt();
+        Deliver(tracker_.Reread(state, device));
+        if (Finished(state))
+            Forget();
+        return;
+    }
+    // Without an answer nothing is known: the state stays as last reported,
+    // and NetworkManager's signals (or its leaving the bus) tell the rest.
+    if (NoAnswer(reply))
+        return;
+    Deliver(tracker_.Vanished());
+    Forget();
 }
 
 void NetworkManagerDialer::OnActivationLimit() {
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(limits_.activation).count();
     Deliver(tracker_.GaveUp(static_cast<int>(seconds)));
-    Deactivate();
+    EndActive(false);
 }
 
 std::string NetworkManagerDialer::IPAddress() const {
@@ -232,6 +283,7 @@ void NetworkManagerDialer::OnManagerPropertiesChanged(const QString& interface,
 }
 
 void NetworkManagerDialer::OnServiceRegistered() {
+    running_ = true;
     phoneBook_.Reload();
     if (activePath_.isEmpty()) {
         if (auto active = FindActive())
@@ -240,6 +292,7 @@ void NetworkManagerDialer::OnServiceRegistered() {
 }
 
 void NetworkManagerDialer::OnServiceUnregistered() {
+    running_ = false;
     phoneBook_.Clear();
     if (!activePath_.isEmpty()) {
         Deliver(tracker_.Vanished());
@@ -326,7 +379,7 @@ void NetworkManagerDialer::Raise(const nm::LinkEvent& event) {
         return;
     switch (event.kind) {
         case nm::LinkEvent::Kind::Status:
-            events_->Status();
+            events_->Status(event.state);
             break;
         case nm::LinkEvent::Kind::Connect:
             events_->Connect();

@@ -44,6 +44,15 @@ struct NetworkManagerLimits {
 // come from /sys/class/net, so they are those of this process's network
 // namespace, which is NetworkManager's on any ordinary system.
 //
+// It holds the port's one-outcome rule on every path: an activation of the
+// entry's profile, dialled here or started by anyone else (NetworkManager's
+// own autoconnect, nmcli, an applet), ends in one Connect, Error or
+// ConnectFailed; when NetworkManager leaves the bus it ends in ConnectFailed;
+// one given up after `activation` ends in Error 1000 and never also in a late
+// Connect; a hang-up NetworkManager refuses leaves the state it reads back.
+// NetworkManager may start after the program, stop and come back: the phone
+// book is read again each time it appears.
+//
 // StartupOptionA and StartupOptionB are accepted and have no effect here.
 class NetworkManagerDialer : public QObject, public Dialer {
     Q_OBJECT
@@ -53,12 +62,17 @@ class NetworkManagerDialer : public QObject, public Dialer {
                                   NetworkManagerLimits limits = {});
     ~NetworkManagerDialer() override;
 
+    // What Unavailable() says while NetworkManager is not on the bus.
+    static constexpr const char* kNotRunning =
+        "NetworkManager is not running; waiting for it to start";
+
     void SetEvents(DialerEvents* events) override { events_ = events; }
 
     std::string EntryName() const override { return entryName_; }
     void SetEntryName(const std::string& name) override;
     int EntryCount() const override;
     std::string Entry(int index) const override;
+    std::string Unavailable() const override;
 
     bool Connected() const override;
     int ConnectionState() const override { return tracker_.State(); }
@@ -97,7 +111,9 @@ class NetworkManagerDialer : public QObject, public Dialer {
     void Follow(const Active& active, bool announce);
     void Forget();
     void LearnInterface();
-    void Deactivate();
+    QDBusMessage Deactivate();
+    void EndActive(bool hangingUp);
+    void Reread();
     void OnActivationLimit();
     void Deliver(std::vector<nm::LinkEvent> events);
     void Raise(const nm::LinkEvent& event);
@@ -114,6 +130,8 @@ class NetworkManagerDialer : public QObject, public Dialer {
     QString devicePath_;
     std::string interface_;
     bool hangUpOnClose_ = false;
+    // NetworkManager owns its name on the bus.
+    bool running_ = false;
 };
 
 }  // namespace vellicord

@@ -16,24 +16,34 @@ bool Finished(std::uint32_t activeState) {
 
 }  // namespace
 
-std::vector<LinkEvent> LinkTracker::Follow(std::uint32_t activeState, std::uint32_t deviceState) {
-    const int oldState = state_;
+void LinkTracker::Start(std::uint32_t activeState, std::uint32_t deviceState) {
     active_ = activeState;
     device_ = deviceState;
     deviceReason_ = device_reason::None;
     activeReason_ = active_reason::Unknown;
     up_ = false;
-    outcomePending_ = false;
+    authenticated_ = false;
+    givenUp_ = false;
+}
+
+std::vector<LinkEvent> LinkTracker::Follow(std::uint32_t activeState, std::uint32_t deviceState) {
+    const int oldState = state_;
+    Start(activeState, deviceState);
+    // Whoever started it, the monitor may be waiting for how it ends.
+    outcomePending_ = activeState == active_state::Activating;
+    return Settle(oldState);
+}
+
+std::vector<LinkEvent> LinkTracker::Reread(std::uint32_t activeState, std::uint32_t deviceState) {
+    const int oldState = state_;
+    active_ = activeState;
+    device_ = deviceState;
     return Settle(oldState);
 }
 
 std::vector<LinkEvent> LinkTracker::Dialed() {
     const int oldState = state_;
-    active_ = active_state::Activating;
-    device_ = device_state::Unknown;
-    deviceReason_ = device_reason::None;
-    activeReason_ = active_reason::Unknown;
-    up_ = false;
+    Start(active_state::Activating, device_state::Unknown);
     outcomePending_ = true;
     return Settle(oldState);
 }
@@ -77,6 +87,7 @@ std::vector<LinkEvent> LinkTracker::GaveUp(int seconds) {
     if (!outcomePending_)
         return {};
     outcomePending_ = false;
+    givenUp_ = true;
     return {
         LinkEvent{LinkEvent::Kind::Error, kActivationTimedOut,
                   "The connection did not come up within " + std::to_string(seconds) + " seconds"}};
@@ -85,12 +96,23 @@ std::vector<LinkEvent> LinkTracker::GaveUp(int seconds) {
 std::vector<LinkEvent> LinkTracker::Settle(int oldState) {
     std::vector<LinkEvent> events;
     state_ = DialerStateFor(active_, device_);
+    // A device that fails on the way reads as preparing again; the
+    // activation is not starting over.
+    if (state_ == connection_state::Authenticated)
+        authenticated_ = true;
+    else if (state_ == connection_state::Authenticating && authenticated_)
+        state_ = connection_state::Authenticated;
+    else if (state_ != connection_state::Authenticating)
+        authenticated_ = false;
     if (state_ != oldState)
-        events.push_back(Event(LinkEvent::Kind::Status));
+        events.push_back(LinkEvent{LinkEvent::Kind::Status, 0, "", state_});
     if (active_ == active_state::Activated && !up_) {
         up_ = true;
         outcomePending_ = false;
-        events.push_back(Event(LinkEvent::Kind::Connect));
+        // Its outcome was told when the dialer stopped waiting: the link is
+        // up all the same, and its loss is told as usual.
+        if (!givenUp_)
+            events.push_back(Event(LinkEvent::Kind::Connect));
     } else if (active_ == active_state::Deactivating || Finished(active_)) {
         for (auto& event : Ended())
             events.push_back(std::move(event));

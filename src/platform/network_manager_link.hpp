@@ -14,6 +14,8 @@ struct LinkEvent {
     Kind kind;
     std::int16_t code = 0;
     std::string description;
+    // For Status: the dialer's state the change led to.
+    int state = 0;
     bool operator==(const LinkEvent&) const = default;
 };
 
@@ -24,16 +26,22 @@ inline constexpr std::int16_t kActivationTimedOut = 1000;
 // Follows one active connection of the dialled profile and turns what
 // NetworkManager reports about it and its device into the dialer's state and
 // events. It guarantees one outcome (Connect, Error or ConnectFailed) for each
-// accepted dial, and one Disconnect for each time the link was up and went.
+// accepted dial and for each activation it follows from before it came up,
+// and one Disconnect for each time the link was up and went. Status comes
+// only when the dialer's state changes, and an activation never goes back
+// from authenticated (14) to authenticating (5).
 class LinkTracker {
   public:
     int State() const { return state_; }
     bool OutcomePending() const { return outcomePending_; }
 
     // Starts following an active connection that this dialer did not start: one
-    // found at start-up, or one that appeared later. Connect only when it comes
-    // up while followed, or is already up when it appears.
+    // found at start-up, or one that appeared later. One still coming up ends
+    // in an outcome like a dial; one already up gives Connect.
     std::vector<LinkEvent> Follow(std::uint32_t activeState, std::uint32_t deviceState);
+    // The states read back from NetworkManager after a call it refused, for
+    // the same connection: no outcome is told twice.
+    std::vector<LinkEvent> Reread(std::uint32_t activeState, std::uint32_t deviceState);
     // NetworkManager accepted a dial; the activation has just begun.
     std::vector<LinkEvent> Dialed();
     std::vector<LinkEvent> ActiveChanged(std::uint32_t activeState, std::uint32_t reason);
@@ -49,6 +57,7 @@ class LinkTracker {
   private:
     std::vector<LinkEvent> Settle(int oldState);
     std::vector<LinkEvent> Ended();
+    void Start(std::uint32_t activeState, std::uint32_t deviceState);
 
     std::uint32_t active_ = active_state::Deactivated;
     std::uint32_t device_ = device_state::Unknown;
@@ -57,6 +66,10 @@ class LinkTracker {
     int state_ = -1;
     bool up_ = false;
     bool outcomePending_ = false;
+    // The activation was authenticated once; it stays so until it ends.
+    bool authenticated_ = false;
+    // The dialer stopped waiting for this activation and told its outcome.
+    bool givenUp_ = false;
 };
 
 }  // namespace vellicord::nm

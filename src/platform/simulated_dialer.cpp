@@ -24,7 +24,7 @@ int SimulatedDialer::Dial() {
     state_ = connection_state::Authenticating;
     Schedule(std::chrono::milliseconds(0), [this] {
         if (events_)
-            events_->Status();
+            events_->Status(connection_state::Authenticating);
     });
     Schedule(kStepDelay, [this, outcome = outcome_] { Authenticated(outcome); });
     return 0;
@@ -35,14 +35,14 @@ void SimulatedDialer::Authenticated(SimulatedOutcome outcome) {
         case SimulatedOutcome::Error:
             state_ = connection_state::NoConnection;
             if (events_) {
-                events_->Status();
+                events_->Status(state_);
                 events_->Error(kNoAnswer, "The simulated line did not answer");
             }
             return;
         case SimulatedOutcome::ConnectFailed:
             state_ = connection_state::NoConnection;
             if (events_) {
-                events_->Status();
+                events_->Status(state_);
                 events_->ConnectFailed();
             }
             return;
@@ -50,7 +50,7 @@ void SimulatedDialer::Authenticated(SimulatedOutcome outcome) {
         case SimulatedOutcome::Refuse:
             state_ = connection_state::Authenticated;
             if (events_)
-                events_->Status();
+                events_->Status(state_);
             Schedule(kStepDelay, [this] { Answer(); });
     }
 }
@@ -59,7 +59,7 @@ void SimulatedDialer::Answer() {
     state_ = connection_state::Connected;
     connectedAt_ = scheduler_->Elapsed();
     if (events_) {
-        events_->Status();
+        events_->Status(state_);
         events_->Connect();
     }
 }
@@ -76,7 +76,7 @@ void SimulatedDialer::HangUp() {
     state_ = connection_state::NoConnection;
     Schedule(std::chrono::milliseconds(0), [this] {
         if (events_) {
-            events_->Status();
+            events_->Status(connection_state::NoConnection);
             events_->Error(kHungUpWhileDialling, "The dial was hung up");
         }
     });
@@ -92,14 +92,14 @@ void SimulatedDialer::GoDown() {
     state_ = connection_state::Disconnected;
     Schedule(std::chrono::milliseconds(0), [this] {
         if (events_) {
-            events_->Status();
+            events_->Status(connection_state::Disconnected);
             events_->Disconnect();
         }
     });
     Schedule(std::chrono::milliseconds(0), [this] {
         state_ = connection_state::NoConnection;
         if (events_)
-            events_->Status();
+            events_->Status(state_);
     });
 }
 

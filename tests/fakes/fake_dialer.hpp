@@ -17,6 +17,7 @@ class FakeDialer : public Dialer {
     void SetEntryName(const std::string& name) override { entryName = name; }
     int EntryCount() const override { return static_cast<int>(phoneBook.size()); }
     std::string Entry(int index) const override { return phoneBook.at(index); }
+    std::string Unavailable() const override { return unavailable; }
 
     bool Connected() const override { return state == connection_state::Connected; }
     int ConnectionState() const override { return state; }
@@ -54,7 +55,7 @@ class FakeDialer : public Dialer {
     }
     void RaiseStatus(int newState) {
         state = newState;
-        events_->Status();
+        events_->Status(newState);
     }
     void RaiseConnectFailed() {
         state = connection_state::NoConnection;
@@ -63,6 +64,8 @@ class FakeDialer : public Dialer {
 
     // Public so tests can set and inspect them directly.
     std::vector<std::string> phoneBook;
+    // Set while the phone book cannot be read: the dialer's line for the log.
+    std::string unavailable;
     std::string entryName;
     int state = connection_state::NoConnection;
     int dialResult = 0;

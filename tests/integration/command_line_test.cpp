@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "integration/program_run.hpp"
+#include "platform/dialer_choice.hpp"
+#include "platform/needed_tool.hpp"
+#include "platform/network_manager_dialer.hpp"
 #include "settings/scrambler.hpp"
 
 namespace vellicord {
@@ -125,6 +128,17 @@ TEST_F(CommandLineTest, PrintsThePhoneBookOfTheChosenDialer) {
     EXPECT_TRUE(result.exited);
     EXPECT_EQ(result.output, "Simulated DSL\nSimulated Fibre\n");
     EXPECT_EQ(result.errors, "Using the simulated line: chosen with --dialer=simulated\n");
+}
+
+// Without --dialer NetworkManager is the dialer wherever it is installed,
+// even with no bus to reach it: the list is empty and says why.
+TEST_F(CommandLineTest, APhoneBookOfNetworkManagerNotRunningIsEmptyAndSaysWhy) {
+    VELLICORD_NEED_TOOL(NetworkManagerInstalled(QDBusConnection(QStringLiteral("no bus"))),
+                        "NetworkManager (scripts/install-deps.sh --test installs it)");
+    const Result result = Run({"--phonebook"}, 0);
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, std::string(NetworkManagerDialer::kNotRunning) + "\n");
 }
 
 }  // namespace

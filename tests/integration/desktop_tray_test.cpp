@@ -43,7 +43,9 @@ constexpr const char* kSniHost = "/usr/bin/gtk-sni-tray-standalone";
 // trayer's panel on the 1024 x 768 screen: the top right 200 x 40.
 constexpr int kPanelLeft = 1024 - 200;
 constexpr int kPanelHeight = 40;
-constexpr const char* kWindowTitle = "'^Vellicord v1\\.0$'";
+// The main window names the simulated line the tests run on; the dialog and
+// message boxes carry the bare caption.
+constexpr const char* kWindowTitle = "'^Vellicord v1\\.0( \\(simulated line\\))?$'";
 
 // What a shell command prints.
 std::string Capture(const std::string& command) {

@@ -17,11 +17,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// The dialer's events as they arrive, with the state each one saw.
+// The dialer's events as they arrive, with the state each Status carried.
 class EventRecord : public DialerEvents {
   public:
-    explicit EventRecord(const Dialer& dialer) : dialer_(dialer) {}
-
     void Connect() override { Add("Connect"); }
     void Disconnect() override { Add("Disconnect"); }
     void Error(std::int16_t code, const std::string& description) override {
@@ -29,8 +27,8 @@ class EventRecord : public DialerEvents {
         errorDescription = description;
         Add("Error");
     }
-    void Status() override {
-        states.push_back(dialer_.ConnectionState());
+    void Status(int state) override {
+        states.push_back(state);
         raisedInsideCall = raisedInsideCall || insideCall;
     }
     void ConnectFailed() override { Add("ConnectFailed"); }
@@ -52,16 +50,29 @@ class EventRecord : public DialerEvents {
         names.push_back(name);
         raisedInsideCall = raisedInsideCall || insideCall;
     }
-
-    const Dialer& dialer_;
 };
+
+// Each state once at most, authenticating before authenticated, never back.
+void ExpectStatesInOrder(const std::vector<int>& states) {
+    const std::vector<int> order = {connection_state::Authenticating,
+                                    connection_state::Authenticated, connection_state::Connected};
+    std::size_t next = 0;
+    for (int state : states) {
+        const auto at = std::find(order.begin(), order.end(), state);
+        if (at == order.end())
+            break;
+        EXPECT_GE(static_cast<std::size_t>(at - order.begin()), next)
+            << ::testing::PrintToString(states);
+        next = static_cast<std::size_t>(at - order.begin()) + 1;
+    }
+}
 
 class NetworkManagerDialerTest : public testing::NetworkManagerEnvironmentTest {
   protected:
     // Makes a dialer on the test bus and records its events.
     void MakeDialer(NetworkManagerLimits limits = {}) {
         dialer_ = std::make_unique<NetworkManagerDialer>(QDBusConnection::systemBus(), limits);
-        record_ = std::make_unique<EventRecord>(*dialer_);
+        record_ = std::make_unique<EventRecord>();
         dialer_->SetEvents(record_.get());
     }
 
@@ -129,6 +140,7 @@ TEST_F(NetworkManagerDialerTest, LinkOkConnectsCarriesTrafficAndHangsUp) {
         EXPECT_EQ(dialer_->IPAddress(), "10.99.1.2");
         EXPECT_FALSE(record_->states.empty());
         EXPECT_EQ(record_->states.back(), connection_state::Connected);
+        ExpectStatesInOrder(record_->states);
 
         const auto received = dialer_->BytesReceived();
         const auto sent = dialer_->BytesSent();
@@ -190,6 +202,7 @@ TEST_F(NetworkManagerDialerTest, FailedActivationsEndInOneErrorWithAReason) {
                 [&] { return dialer_->ConnectionState() == connection_state::NoConnection; }));
             Settle(500ms);
             EXPECT_EQ(record_->names, std::vector<std::string>{"Error"});
+            ExpectStatesInOrder(record_->states);
             EXPECT_NE(record_->errorCode, 0);
             EXPECT_FALSE(record_->errorDescription.empty());
             EXPECT_FALSE(record_->raisedInsideCall);
@@ -233,9 +246,10 @@ TEST_F(NetworkManagerDialerTest, StoppingNetworkManagerWhileConnectedGivesDiscon
     InNamespace([&] {
         MakeDialer();
         ConnectLinkOk();
-        EXPECT_TRUE(NetworkManagerAnswers());
+        EXPECT_EQ(dialer_->Unavailable(), "");
         ASSERT_EQ(Shell(Script() + " stop-nm"), 0);
-        EXPECT_FALSE(NetworkManagerAnswers());
+        EXPECT_TRUE(WaitFor([&] { return !dialer_->Unavailable().empty(); }));
+        EXPECT_EQ(dialer_->EntryCount(), 0);
         ASSERT_TRUE(WaitFor([&] { return record_->Count("Disconnect") > 0; }));
         EXPECT_EQ(dialer_->ConnectionState(), connection_state::NoConnection);
         EXPECT_EQ(Dial("link-ok"), dial_refusal::NetworkManagerAbsent);

@@ -3,15 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
-#include <memory>
 #include <string>
-#include <vector>
 
-#include "integration/network_manager_environment.hpp"
-#include "integration/wired_core.hpp"
-#include "platform/network_manager_dialer.hpp"
+#include "integration/network_manager_core.hpp"
 
 namespace vellicord {
 namespace {
@@ -22,56 +17,8 @@ using ::testing::StartsWith;
 
 // Parameter: how NetworkManager goes, "stop-nm" (SIGTERM) or "kill-nm"
 // (SIGKILL, as a crash).
-class NetworkManagerFaultTest : public testing::NetworkManagerEnvironmentTest,
-                                public ::testing::WithParamInterface<std::string> {
-  protected:
-    // The program set to dial `entry` at start and keep it up; no restart of
-    // the computer however often dialling fails.
-    void Start(const std::string& entry) {
-        fakes.settings.Set("FirstRun", "0");
-        fakes.settings.Set("LogToDisk", "0");
-        fakes.settings.Set("PhoneEntry", entry);
-        fakes.settings.Set("Autodial", "1");
-        fakes.settings.Set("KeepConnected", "1");
-        fakes.settings.Set("RebootOn", "0");
-        dialer = std::make_unique<NetworkManagerDialer>(QDBusConnection::systemBus(),
-                                                        NetworkManagerLimits{.call = 5s});
-        testing::CorePorts ports = fakes.Ports();
-        ports.dialer = dialer.get();
-        core = std::make_unique<testing::WiredCore>(ports, "/logs");
-        // Every line, also those the 14-line window drops.
-        core->log.Window().SetObserver(
-            {nullptr, [this](const std::string& line) { lines.push_back(line); }});
-        core->form.Form_Load();
-    }
-
-    std::vector<std::string> Logged() const {
-        std::vector<std::string> messages;
-        for (const auto& line : lines)
-            messages.push_back(line.substr(20));
-        return messages;
-    }
-
-    int Count(const std::string& message) const {
-        const auto logged = Logged();
-        return static_cast<int>(std::count(logged.begin(), logged.end(), message));
-    }
-
-    // One tick of the monitor timer `minutes` later, when it is on, then the
-    // dialer's events that came meanwhile.
-    void Tick(int minutes = 0) {
-        fakes.clock.AdvanceSeconds(10);
-        fakes.clock.AdvanceMinutes(minutes);
-        if (fakes.timer.Enabled())
-            core->form.Timer_Timer();
-        Settle(200ms);
-    }
-
-    testing::FakePorts fakes;
-    std::unique_ptr<NetworkManagerDialer> dialer;
-    std::unique_ptr<testing::WiredCore> core;
-    std::vector<std::string> lines;
-};
+class NetworkManagerFaultTest : public testing::NetworkManagerCoreTest,
+                                public ::testing::WithParamInterface<std::string> {};
 
 // Connected, NetworkManager goes: the loss is logged, and every due re-dial
 // is refused and scheduled anew, never leaving monitoring paused. When

@@ -163,7 +163,10 @@ TEST_F(ConnectionControllerTest, DisconnectOnlyLogs) {
     EXPECT_THAT(calls, IsEmpty());
 }
 
-TEST_F(ConnectionControllerTest, StatusLogsOnlyAuthenticationStartedAndDone) {
+// The event is handled after the dialer moved on (events are queued): the
+// line comes from the state the event carries, not from what the dialer
+// reads by then.
+TEST_F(ConnectionControllerTest, StatusLogsOnlyAuthenticationStartedAndDoneFromTheCarriedState) {
     struct Case {
         int state;
         std::vector<std::string> lines;
@@ -173,9 +176,12 @@ TEST_F(ConnectionControllerTest, StatusLogsOnlyAuthenticationStartedAndDone) {
           Case{connection_state::Authenticated, {"Successfully authenticated."}}, Case{0, {}},
           Case{6, {}}, Case{connection_state::Connected, {}},
           Case{connection_state::NoConnection, {}}}) {
-        Forget();
-        dialer.RaiseStatus(c.state);
-        EXPECT_EQ(Lines(), c.lines) << c.state;
+        for (int current : {c.state, connection_state::Connected, connection_state::NoConnection}) {
+            Forget();
+            dialer.state = current;
+            vellicord.Status(c.state);
+            EXPECT_EQ(Lines(), c.lines) << c.state << " read as " << current;
+        }
     }
 }
 

@@ -93,35 +93,5 @@ INSTANTIATE_TEST_SUITE_P(
                   [](auto& f) { f.vellicord.Shutdown_Click(); }, "Unload:51 Internal error"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A dialer whose state cannot be read.
-class BrokenStateDialer : public fakes::FakeDialer {
-  public:
-    int ConnectionState() const override { throw RunTimeError(ErrorNumber::InternalError); }
-};
-
-TEST(StatusErrorTest, EndsTheProgramWithTheStatusLabel) {
-    fakes::MemorySettings settings;
-    fakes::MemoryFileSystem files;
-    fakes::FakeClock clock;
-    EventLog log{settings, files, clock, "/logs"};
-    BrokenStateDialer dialer;
-    fakes::FakeMonitorTimer timer;
-    fakes::FakeMainWindowView view;
-    fakes::FakeApplication application;
-    fakes::FakeAutostart autostart;
-    fakes::FakeSingleInstance singleInstance;
-    fakes::FakeSystemRestart systemRestart;
-    fakes::FakeSpeaker speaker;
-    fakes::FakeMessageBox messageBox;
-    Vellicord vellicord{MonitorPorts{settings, log, clock, dialer, timer, view, application,
-                                     autostart, singleInstance, systemRestart, speaker,
-                                     messageBox}};
-    vellicord.Status();
-    EXPECT_EQ(files.Files()["/logs/VLK20261205.log"].rfind(
-                  "05/12/26 (20:41:18) Status:51 Internal error\r\n", 0),
-              0u);
-    EXPECT_EQ(application.quits, 1);
-}
-
 }  // namespace
 }  // namespace vellicord::testing

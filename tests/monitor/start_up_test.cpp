@@ -164,6 +164,46 @@ TEST_F(StartUpTest, WithoutPhoneBookEntriesTheEntryNameIsLeftAlone) {
     EXPECT_EQ(dialer.dials, 1);
 }
 
+// The dialer's service not running yet (a start at boot): the configured
+// entry stays the entry, the wait is logged once, and each due attempt is a
+// refused dial with the next one scheduled. Once the phone book can be read,
+// the entry is checked as usual.
+TEST_F(StartUpTest, AnUnreadablePhoneBookKeepsTheEntryAndItsSchedule) {
+    dialer.phoneBook.clear();
+    dialer.entryName.clear();
+    dialer.unavailable = "The phone book's service is not running";
+    dialer.dialResult = 1;
+    settings.Set("PhoneEntry", "DSL");
+    settings.Set("Autodial", "1");
+    settings.Set("KeepConnected", "1");
+    vellicord.Form_Load();
+    EXPECT_EQ(dialer.entryName, "DSL");
+    EXPECT_THAT(Lines(),
+                ElementsAre("Vellicord v1.0 started", "The phone book's service is not running",
+                            "ADSL connection disconnected", "Attempting to connect to DSL",
+                            "Unable to connect to DSL"));
+    EXPECT_EQ(vellicord.State().NextAttemptTime, AddMinutes(clock.Now(), 2));
+    EXPECT_TRUE(timer.Enabled());
+    EXPECT_FALSE(view.paused);
+
+    // The dialog closed while still waiting: not logged again.
+    Forget();
+    vellicord.Initialize(false);
+    EXPECT_EQ(CountLines("The phone book's service is not running"), 0);
+    EXPECT_EQ(dialer.entryName, "DSL");
+
+    // Back, with the entry gone: checked as usual; gone again: logged again.
+    dialer.unavailable.clear();
+    dialer.phoneBook = {"Office"};
+    Forget();
+    vellicord.Initialize(false);
+    EXPECT_THAT(Lines(), ElementsAre("Dialup account 'DSL' not found!"));
+    dialer.unavailable = "The phone book's service is not running";
+    Forget();
+    vellicord.Initialize(false);
+    EXPECT_EQ(CountLines("The phone book's service is not running"), 1);
+}
+
 TEST_F(StartUpTest, ALiveLinkAtStartResetsCountersAndSchedule) {
     settings.Set("CurrentRebootCount", "2");
     dialer.state = connection_state::Connected;

@@ -73,11 +73,14 @@ Step Vanished() {
 Step GaveUp() {
     return [](LinkTracker& t) { return t.GaveUp(180); };
 }
+Step Reread(std::uint32_t active, std::uint32_t device) {
+    return [=](LinkTracker& t) { return t.Reread(active, device); };
+}
 
-std::string Describe(const LinkEvent& event, int state) {
+std::string Describe(const LinkEvent& event) {
     switch (event.kind) {
         case LinkEvent::Kind::Status:
-            return "Status " + std::to_string(state);
+            return "Status " + std::to_string(event.state);
         case LinkEvent::Kind::Connect:
             return "Connect";
         case LinkEvent::Kind::Disconnect:
@@ -104,10 +107,14 @@ TEST(NetworkManagerLinkTest, TellsOneOutcomePerDialAndOneDisconnectPerLink) {
           Active(active_state::Activated)},
          {"Status 5", "Status 14", "Status 8192", "Connect"},
          connection_state::Connected},
-        {"a dial whose device fails",
+        {"a dial whose device fails does not go back to authenticating",
          {Dialed(), Device(70, 50), Device(120, 70, 64), Device(30, 120),
           Active(active_state::Deactivated, 3)},
-         {"Status 5", "Status 14", "Status 5", "Status -1", duplicate},
+         {"Status 5", "Status 14", "Status -1", duplicate},
+         connection_state::NoConnection},
+        {"a dial whose device fails before authenticating",
+         {Dialed(), Device(40, 30), Device(120, 40, 64), Active(active_state::Deactivated, 3)},
+         {"Status 5", "Status -1", duplicate},
          connection_state::NoConnection},
         {"a dial that ends with only the connection's reason",
          {Dialed(), Active(active_state::Deactivated, 11)},
@@ -148,6 +155,21 @@ TEST(NetworkManagerLinkTest, TellsOneOutcomePerDialAndOneDisconnectPerLink) {
          {Dialed(), GaveUp(), GaveUp(), Active(active_state::Deactivated, 2)},
          {"Status 5", "Error 1000 The connection did not come up within 180 seconds", "Status -1"},
          connection_state::NoConnection},
+        {"a dial given up that comes up late tells no second outcome",
+         {Dialed(), GaveUp(), Device(100, 90), Active(active_state::Activated),
+          Active(active_state::Deactivating, 2), Active(active_state::Deactivated, 2)},
+         {"Status 5", "Error 1000 The connection did not come up within 180 seconds", "Status 14",
+          "Status 8192", "Status 8193", "Disconnect", "Status -1"},
+         connection_state::NoConnection},
+        {"a refused hang-up leaves the link up",
+         {Dialed(), Active(active_state::Activated), Reread(active_state::Activated, 100)},
+         {"Status 5", "Status 8192", "Connect"},
+         connection_state::Connected},
+        {"a refused hang-up of a link already going",
+         {Dialed(), Active(active_state::Activated), Reread(active_state::Deactivating, 110),
+          Active(active_state::Deactivating, 2)},
+         {"Status 5", "Status 8192", "Connect", "Status 8193", "Disconnect"},
+         connection_state::Disconnected},
         {"a link found up",
          {Follow(active_state::Activated, 100), Active(active_state::Activated)},
          {"Status 8192", "Connect"},
@@ -156,10 +178,15 @@ TEST(NetworkManagerLinkTest, TellsOneOutcomePerDialAndOneDisconnectPerLink) {
          {Follow(active_state::Activating, 70), Active(active_state::Activated)},
          {"Status 14", "Status 8192", "Connect"},
          connection_state::Connected},
-        {"a link found coming up that fails tells no outcome",
+        {"a link found coming up that fails tells its outcome",
          {Follow(active_state::Activating, 70), Device(120, 70, 5),
           Active(active_state::Deactivated, 3)},
-         {"Status 14", "Status 5", "Status -1"},
+         {"Status 14", "Status -1",
+          "Error 5 IP configuration could not be reserved (no available address, timeout, etc)"},
+         connection_state::NoConnection},
+        {"a link found coming up that NetworkManager drops tells its outcome",
+         {Follow(active_state::Activating, 40), Vanished()},
+         {"Status 5", "Status -1", "ConnectFailed"},
          connection_state::NoConnection},
         {"hanging up nothing", {HangingUp(), Vanished()}, {}, connection_state::NoConnection},
     };
@@ -168,7 +195,7 @@ TEST(NetworkManagerLinkTest, TellsOneOutcomePerDialAndOneDisconnectPerLink) {
         std::vector<std::string> events;
         for (const auto& step : c.steps) {
             for (const auto& event : step(tracker))
-                events.push_back(Describe(event, tracker.State()));
+                events.push_back(Describe(event));
         }
         EXPECT_EQ(events, c.expected) << c.name;
         EXPECT_EQ(tracker.State(), c.finalState) << c.name;

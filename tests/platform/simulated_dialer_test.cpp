@@ -53,8 +53,9 @@ class Record : public DialerEvents {
     void Error(std::int16_t code, const std::string& description) override {
         events.push_back("Error " + std::to_string(code) + " " + description);
     }
-    void Status() override {
-        events.push_back("Status " + std::to_string(dialer_.ConnectionState()));
+    void Status(int state) override {
+        EXPECT_EQ(state, dialer_.ConnectionState()) << "the line moves on only in later steps";
+        events.push_back("Status " + std::to_string(state));
     }
     void ConnectFailed() override { events.push_back("ConnectFailed"); }
 

@@ -78,11 +78,12 @@ int RunDesktopApplication(std::optional<DialerKind> requestedDialer) {
             RunningInstance::AskToShowWindow();
             return 0;
         }
-        DialerChoice choice = ChooseDialer(requestedDialer, [] { return NetworkManagerAnswers(); });
+        DialerChoice choice =
+            ChooseDialer(requestedDialer, [] { return NetworkManagerInstalled(); });
         if (!choice.announcement.empty())
             std::fprintf(stderr, "%s\n", choice.announcement.c_str());
         DesktopApplication program(paths, instance, choice.kind);
-        return program.Run(choice.announcement);
+        return program.Run(choice);
     } catch (const RunTimeError& error) {
         std::fprintf(stderr, "%s: %s\n", kProductName, error.Description().c_str());
         return 1;

@@ -28,7 +28,7 @@ class DesktopApplication {
     DesktopApplication(const DesktopApplication&) = delete;
     DesktopApplication& operator=(const DesktopApplication&) = delete;
 
-    int Run(const std::string& announcement) { return program_.Run(announcement); }
+    int Run(const DialerChoice& choice) { return program_.Run(choice); }
 
   private:
     // The configuration dialog, modeless; one at a time.

@@ -15,19 +15,27 @@ inline constexpr int Disconnected = 8193;
 }  // namespace connection_state
 
 // What a dialer tells its owner. Events arrive from the event loop, never
-// from inside Dial() or HangUp().
+// from inside Dial() or HangUp(), so they may come after the state moved on.
 class DialerEvents {
   public:
     virtual ~DialerEvents() = default;
     virtual void Connect() = 0;
     virtual void Disconnect() = 0;
     virtual void Error(std::int16_t code, const std::string& description) = 0;
-    virtual void Status() = 0;
+    // The connection state changed to `state`, the state at the time of the
+    // change, which ConnectionState() may no longer read by the time it arrives.
+    virtual void Status(int state) = 0;
     virtual void ConnectFailed() = 0;
 };
 
-// Dials a phone-book entry and reports the link. After Dial() returns 0
-// exactly one of Connect, Error or ConnectFailed follows.
+// Dials a phone-book entry and reports the link.
+//
+// One outcome, always: every activation of the entry, one that Dial()
+// started (after it returned 0) or one started outside the program that the
+// dialer follows, ends in exactly one of Connect, Error or ConnectFailed,
+// whatever happens on the way (a time limit running out, a refused hang-up,
+// the service behind the dialer going away or coming back). A monitor that
+// waits for an outcome is never left waiting, and never gets two.
 class Dialer {
   public:
     virtual ~Dialer() = default;
@@ -38,6 +46,10 @@ class Dialer {
     virtual void SetEntryName(const std::string& name) = 0;
     virtual int EntryCount() const = 0;
     virtual std::string Entry(int index) const = 0;
+    // "" while the phone book can be read; otherwise a line for the log that
+    // says why not (the service behind the dialer is not running). Dialling
+    // is refused meanwhile, and the phone book is read again once it can be.
+    virtual std::string Unavailable() const { return {}; }
 
     virtual bool Connected() const = 0;
     virtual int ConnectionState() const = 0;

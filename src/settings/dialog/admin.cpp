@@ -136,7 +136,7 @@ void Admin::Form_Load() {
     setWindowTitle(QString::fromStdString(ports_.caption));
     FitToScreen();
     show();
-    if (loaded && phoneBook_->EntryCount() > 0)
+    if (loaded)
         Attempt(kReadFailure, [this] { ChoosePhoneEntry(); });
     logFiles_->FillLogList();
     dynamicDns_->StartEditing();
@@ -152,8 +152,17 @@ void Admin::FitToScreen() {
     resize(wanted);
 }
 
+// The stored entry is never replaced by one the user did not pick: while the
+// phone book cannot be read (NetworkManager still starting) it is shown as
+// it is, and a stored entry missing from the phone book stays shown and
+// stored. Only a first opening, with no entry stored, offers the first one,
+// which the automatic save does not store either.
 void Admin::ChoosePhoneEntry() {
     const std::string stored = ports_.settings.GetSetting(section::Settings, "PhoneEntry");
+    if (phoneBook_->EntryCount() == 0) {
+        phoneBook_->ShowStoredEntry(stored);
+        return;
+    }
     const int index = phoneBook_->IndexOf(stored);
     if (index >= 0) {
         phoneBook_->ChooseEntry(index);
@@ -161,9 +170,12 @@ void Admin::ChoosePhoneEntry() {
         return;
     }
     ShowStatus("No connection selected.");
-    phoneBook_->ChooseEntry(0);
+    if (stored.empty())
+        phoneBook_->ChooseEntry(0);
+    else
+        phoneBook_->ShowStoredEntry(stored);
     phoneBook_->ClearDialing();
-    SaveSettings();
+    SaveSettings(stored);
 }
 
 void Admin::LoadSettings() {
@@ -172,10 +184,12 @@ void Admin::LoadSettings() {
         tab->Show(form);
 }
 
-bool Admin::SaveSettings() {
+bool Admin::SaveSettings(std::optional<std::string> phoneEntry) {
     SettingsForm form;
     for (const SettingsTab* tab : settingsTabs_)
         tab->Collect(form);
+    if (phoneEntry)
+        form.PhoneEntry = *phoneEntry;
     if (const auto refusal = FormRefusal(form)) {
         ports_.messageBox.Show(*refusal, MessageBoxButtons::Ok, MessageBoxIcon::Exclamation);
         return false;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include <QDialog>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -32,8 +35,9 @@ class Admin : public QDialog {
     void LoadSettings();
     // Writes every setting from the controls. Refused input and a store that
     // cannot be written are shown in a message box; false then, and nothing
-    // is saved.
-    bool SaveSettings();
+    // is saved. `phoneEntry`, when given, is stored as PhoneEntry instead of
+    // the drop-down's entry.
+    bool SaveSettings(std::optional<std::string> phoneEntry = std::nullopt);
 
     // Every way of closing ends here.
     void done(int result) override;

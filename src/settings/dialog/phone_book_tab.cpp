@@ -72,6 +72,16 @@ void PhoneBookTab::ChooseEntry(int index) {
     comboPhoneEntry->setCurrentIndex(index);
 }
 
+void PhoneBookTab::ShowStoredEntry(const std::string& name) {
+    if (name.empty())
+        return;
+    if (IndexOf(name) < 0) {
+        entries_.push_back(name);
+        comboPhoneEntry->addItem(QString::fromUtf8(name));
+    }
+    ChooseEntry(IndexOf(name));
+}
+
 void PhoneBookTab::ClearDialing() {
     Chk_AutoDial->setChecked(false);
     Chk_KeepConnected->setChecked(false);

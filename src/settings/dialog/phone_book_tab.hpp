@@ -26,6 +26,9 @@ class PhoneBookTab : public SettingsTab {
     // The index of the entry equal to `name`, letter case included; -1 when none is.
     int IndexOf(const std::string& name) const;
     void ChooseEntry(int index);
+    // Shows `name` chosen, as an entry of its own when the phone book lacks it;
+    // nothing for "".
+    void ShowStoredEntry(const std::string& name);
     // Clears "Auto dial at startup" and "Keep connected".
     void ClearDialing();
     void ShowRebootCount(const std::string& count);

@@ -146,7 +146,10 @@ TEST_F(AdminLoad, EveryControlCarriesItsDocumentedName) {
     EXPECT_EQ(std::pair(dtDns->minimum(), dtDns->maximum()), std::pair(5, 30));
 }
 
-TEST_F(AdminLoad, FirstOpeningChoosesTheFirstEntryAndStoresEverythingAtOnce) {
+// The first entry is offered, but only the user stores it: the automatic
+// save keeps PhoneEntry empty, so no entry (the simulated line's least of
+// all) becomes the user's without a choice.
+TEST_F(AdminLoad, FirstOpeningOffersTheFirstEntryAndStoresEverythingElseAtOnce) {
     Open();
 
     EXPECT_EQ(Status(), "No connection selected.");
@@ -157,10 +160,10 @@ TEST_F(AdminLoad, FirstOpeningChoosesTheFirstEntryAndStoresEverythingAtOnce) {
     EXPECT_TRUE(Checked("Chk_StartWithWindow"));
     EXPECT_TRUE(Checked("Chk_WriteLog"));
     const std::pair<const char*, const char*> stored[] = {
-        {"FirstRun", "0"},        {"PhoneEntry", "DSL line"}, {"Autodial", "0"},
-        {"KeepConnected", "0"},   {"StartWithWindows", "1"},  {"RebootCount", "1"},
-        {"RasRebootOn", "3"},     {"DNSRebootOn", "3"},       {"HostCheckTime", "5"},
-        {"DtDNSCheckTime", "5"},  {"KeepLogs", "5"},          {"LogToDisk", "1"},
+        {"FirstRun", "0"},        {"PhoneEntry", ""},        {"Autodial", "0"},
+        {"KeepConnected", "0"},   {"StartWithWindows", "1"}, {"RebootCount", "1"},
+        {"RasRebootOn", "3"},     {"DNSRebootOn", "3"},      {"HostCheckTime", "5"},
+        {"DtDNSCheckTime", "5"},  {"KeepLogs", "5"},         {"LogToDisk", "1"},
         {"P2PExtension", ".part"}};
     for (const auto& [key, value] : stored)
         EXPECT_EQ(Stored(key), value) << key;
@@ -168,7 +171,12 @@ TEST_F(AdminLoad, FirstOpeningChoosesTheFirstEntryAndStoresEverythingAtOnce) {
 
     Click("Command1");
     EXPECT_EQ(Stored("FirstRun"), "0") << "Cancel undid the first save";
+    EXPECT_EQ(Stored("PhoneEntry"), "");
     EXPECT_EQ(initializeRuns, 1);
+
+    Open();
+    Click("Cmd_SaveChanges");
+    EXPECT_EQ(Stored("PhoneEntry"), "DSL line") << "applied as shown";
 }
 
 TEST_F(AdminLoad, AStoredEntryIsChosenOnlyWhenItMatchesExactly) {
@@ -176,7 +184,8 @@ TEST_F(AdminLoad, AStoredEntryIsChosenOnlyWhenItMatchesExactly) {
     settings.Set("Autodial", "1");
     Open();
     EXPECT_EQ(Status(), "No connection selected.") << "letter case must count";
-    EXPECT_EQ(Stored("PhoneEntry"), "DSL line");
+    EXPECT_EQ(Find<QComboBox>("comboPhoneEntry")->currentText(), "office vpn");
+    EXPECT_EQ(Stored("PhoneEntry"), "office vpn") << "kept until the user picks another";
     EXPECT_EQ(Stored("Autodial"), "0");
 
     settings.Set("PhoneEntry", "Office VPN");
@@ -190,18 +199,36 @@ TEST_F(AdminLoad, AStoredEntryIsChosenOnlyWhenItMatchesExactly) {
     EXPECT_THAT(settings.Changes(), IsEmpty()) << "a found entry saves nothing";
 }
 
-TEST_F(AdminLoad, AnEmptyPhoneBookSavesNothingUntilApply) {
-    phoneBook.clear();
-    settings.Set("PhoneEntry", "Gone");
-    settings.Changes().clear();
-    Open();
-    EXPECT_EQ(Status(), "");
-    EXPECT_EQ(Find<QComboBox>("comboPhoneEntry")->count(), 0);
-    EXPECT_THAT(settings.Changes(), IsEmpty());
+// NetworkManager not running yet, or no profile at all: the stored entry is
+// shown and kept, nothing is saved until Apply, and Apply keeps it unless the
+// user picked another.
+TEST_F(AdminLoad, AnEmptyOrUnreadablePhoneBookShowsAndKeepsTheStoredEntry) {
+    struct Case {
+        const char* stored;
+        int items;
+    };
+    for (const Case& c : {Case{"Gone", 1}, Case{"", 0}}) {
+        phoneBook.clear();
+        settings.Set("PhoneEntry", c.stored);
+        settings.Changes().clear();
+        Open();
+        EXPECT_EQ(Status(), "");
+        EXPECT_EQ(Find<QComboBox>("comboPhoneEntry")->count(), c.items) << c.stored;
+        EXPECT_EQ(Find<QComboBox>("comboPhoneEntry")->currentText(), c.stored);
+        EXPECT_THAT(settings.Changes(), IsEmpty());
 
+        Click("Cmd_SaveChanges");
+        EXPECT_EQ(Stored("PhoneEntry"), c.stored);
+        EXPECT_EQ(Stored("FirstRun"), "0");
+    }
+}
+
+TEST_F(AdminLoad, AnEntryTheUserPicksReplacesTheStoredOne) {
+    settings.Set("PhoneEntry", "office vpn");
+    Open();
+    Find<QComboBox>("comboPhoneEntry")->setCurrentText("Mobile hotspot");
     Click("Cmd_SaveChanges");
-    EXPECT_EQ(Stored("PhoneEntry"), "");
-    EXPECT_EQ(Stored("FirstRun"), "0");
+    EXPECT_EQ(Stored("PhoneEntry"), "Mobile hotspot");
 }
 
 // A hand-edited value a control cannot hold shows as the nearest it can; the
