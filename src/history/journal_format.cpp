@@ -51,7 +51,9 @@ std::string CleanText(std::string_view text) {
     return clean;
 }
 
-std::string FormatTime(const Instant& time) {
+}  // namespace
+
+std::string FormatJournalTime(const Instant& time) {
     using namespace std::chrono;
     const sys_seconds local{seconds(time.epochSeconds + time.utcOffsetSeconds)};
     const sys_days day = floor<days>(local);
@@ -67,6 +69,8 @@ std::string FormatTime(const Instant& time) {
                   offsetMinutes / 60, offsetMinutes % 60);
     return text;
 }
+
+namespace {
 
 // Reads `width` digits at `at`; false when they are not all digits.
 bool ReadDigits(std::string_view text, std::size_t at, std::size_t width, int& value) {
@@ -153,7 +157,7 @@ std::optional<int> JournalVersionOf(std::string_view text) {
 }
 
 std::string FormatJournalRecord(const JournalRecord& record) {
-    std::string line = FormatTime(record.time);
+    std::string line = FormatJournalTime(record.time);
     line += ' ';
     line += JournalEventWord(record.event);
     if (!record.detail.empty()) {

@@ -64,6 +64,9 @@ std::string FormatJournalRecord(const JournalRecord& record);
 // version or for text that is not a journal.
 JournalContents ParseJournal(std::string_view text);
 
+// "yyyy-mm-ddThh:mm:ss+hh:mm": the moment's local time and its offset.
+std::string FormatJournalTime(const Instant& time);
+
 // The event's word in the file.
 std::string_view JournalEventWord(JournalEvent event);
 
