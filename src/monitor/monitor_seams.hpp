@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "history/history_recorder.hpp"
 #include "monitor/monitor_state.hpp"
 
 namespace vellicord {
@@ -28,6 +29,8 @@ struct MonitorSeams {
     // has not brought it back), whatever the settings, with the text of the
     // network message.
     std::function<void(const std::string& text)> ConnectionLost;
+    // The connection journal's writer; records nothing until attached.
+    HistoryRecorder History;
 };
 
 // Runs a seam when it is filled.

@@ -33,7 +33,7 @@ class StartUp {
   private:
     // False when the configured entry is not in the phone book.
     bool SelectPhoneEntry();
-    void StopMonitoring();
+    void StopMonitoring(const std::string& why);
     void TakeOverLiveLink(bool SM);
     void StartOnDownLink();
 

@@ -4,7 +4,11 @@ namespace vellicord {
 
 Vellicord::Vellicord(const MonitorPorts& ports)
     : ports_(ports),
-      rebootPolicy_(ports_, [this] { Unload(); }),
+      rebootPolicy_(ports_,
+                    [this] {
+                        restartRequested_ = true;
+                        Unload();
+                    }),
       controller_(ports_, state_, seams_, rebootPolicy_),
       alert_(ports_),
       cycle_(ports_, state_, seams_, controller_, alert_),
@@ -34,8 +38,20 @@ void Vellicord::Unload(UnloadMode mode) {
         return;
     bool cancel = false;
     Form_QueryUnload(cancel, mode);
-    if (!cancel)
-        Form_Unload();
+    if (cancel)
+        return;
+    Form_Unload();
+    seams_.History.Stopped(StopCauseOf(mode));
+}
+
+StopCause Vellicord::StopCauseOf(UnloadMode mode) const {
+    if (state_.UnloadedOnFatalError)
+        return StopCause::FatalError;
+    if (restartRequested_)
+        return StopCause::Restart;
+    if (mode == UnloadMode::AppWindows || mode == UnloadMode::AppTaskManager)
+        return StopCause::Signal;
+    return StopCause::Shutdown;
 }
 
 void Vellicord::UnloadOnFatalError() {
@@ -80,8 +96,13 @@ void Vellicord::SoundAlert() {
 }
 
 void Vellicord::Paused_Click() {
-    if (!Unloaded())
-        commands_.Paused_Click();
+    if (Unloaded())
+        return;
+    commands_.Paused_Click();
+    if (ports_.view.PausedChecked())
+        seams_.History.Paused("user");
+    else
+        seams_.History.Resumed();
 }
 
 void Vellicord::Hide_Click() {

@@ -62,6 +62,8 @@ class Vellicord : public DialerEvents {
     // FatalError's request. One that comes while the window unloads already,
     // for another reason, does not change why the program ends.
     void UnloadOnFatalError();
+    // How the program stops, for the connection journal.
+    StopCause StopCauseOf(UnloadMode mode) const;
 
     MonitorPorts ports_;
     MonitorState state_;
@@ -72,6 +74,7 @@ class Vellicord : public DialerEvents {
     MonitorCycle cycle_;
     StartUp startUp_;
     WindowCommands commands_;
+    bool restartRequested_ = false;
 };
 
 }  // namespace vellicord
