@@ -12,6 +12,7 @@ namespace vellicord {
 ProgramBasics::ProgramBasics(const XdgPaths& paths, DialerKind kind)
     : settings(files, paths.SettingsFile()),
       log(settings, files, clock, paths.LogFolder()),
+      journal(paths.JournalFile()),
       dialer(MakeDialer(kind)) {}
 
 MonitorProgram::MonitorProgram(ProgramBasics& basics, const ProgramViews& views,
@@ -28,7 +29,19 @@ MonitorProgram::MonitorProgram(ProgramBasics& basics, const ProgramViews& views,
       // A hang-up means the session or terminal the program ran in has gone.
       terminationSignals_([this](int signal) {
           form_.Unload(signal == SIGHUP ? UnloadMode::AppWindows : UnloadMode::AppTaskManager);
+      }),
+      sleepWatch_(QDBusConnection::systemBus(), [this](bool sleeping) {
+          if (sleeping)
+              form_.Seams().History.Suspended();
+          else
+              form_.Seams().History.Woke();
       }) {
+    // A journal that cannot be written costs the history, never the monitor.
+    form_.Seams().History.Attach(basics.journal, basics.instants, basics.settings,
+                                 [path = basics.journal.Path()](const std::string& problem) {
+                                     std::fprintf(stderr, "%s: %s\n", path.c_str(),
+                                                  problem.c_str());
+                                 });
     basics_.timer.SetTick([this] { form_.Timer_Timer(); });
 }
 
