@@ -26,11 +26,19 @@ DesktopApplication::DesktopApplication(const XdgPaths& paths, SingleInstance& in
     seams.ConnectionLost = [this](const std::string& text) {
         lossNotice_.Show(QString::fromStdString(text));
     };
+    window_.SetHistoryCommand([this] { OpenHistory(); });
+    // An open History window follows each record as it is written.
+    seams.History.SetRecordedListener([this] {
+        if (history_ && history_->isVisible())
+            history_->Refresh();
+    });
 }
 
 DesktopApplication::~DesktopApplication() {
     // A dialog still open as the program ends goes first: it refers to the form.
     delete configuration_.data();
+    delete history_.data();
+    program_.Form().Seams().History.SetRecordedListener(nullptr);
     window_.SetForm(nullptr);
 }
 
@@ -45,6 +53,16 @@ void DesktopApplication::OpenConfiguration() {
                    std::make_unique<QtFilePicker>(), ProductCaption(),
                    [this] { program_.Form().Initialize(false); }});
     configuration_->Form_Load();
+}
+
+void DesktopApplication::OpenHistory() {
+    if (!history_)
+        history_ = new HistoryWindow(basics_.journal, basics_.instants, basics_.offsets);
+    else
+        history_->Refresh();
+    history_->show();
+    history_->raise();
+    history_->activateWindow();
 }
 
 int RunDesktopApplication(std::optional<DialerKind> requestedDialer) {

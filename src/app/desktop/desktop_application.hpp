@@ -6,6 +6,7 @@
 
 #include "app/monitor_program.hpp"
 #include "app/quit_requests.hpp"
+#include "monitor/ui/history_window.hpp"
 #include "monitor/ui/main_window.hpp"
 #include "platform/desktop_notification.hpp"
 #include "platform/widgets/qt_message_box.hpp"
@@ -31,6 +32,8 @@ class DesktopApplication {
   private:
     // The configuration dialog, modeless; one at a time.
     void OpenConfiguration();
+    // Shows the History window, made on first use and kept while the program runs.
+    void OpenHistory();
 
     ProgramBasics basics_;
     DialerKind dialerKind_;
@@ -43,6 +46,7 @@ class DesktopApplication {
     DesktopNotification lossNotice_;
 
     QPointer<Admin> configuration_;
+    QPointer<HistoryWindow> history_;
     QuitRequests quitRequests_;
 };
 

@@ -39,6 +39,8 @@ class MainWindow : public QMainWindow,
     ~MainWindow() override;
 
     void SetForm(Vellicord* form) { form_ = form; }
+    // What the Options menu's "History…" opens.
+    void SetHistoryCommand(std::function<void()> open) { openHistory_ = std::move(open); }
 
     // MainWindowView
     void SetCaption(const std::string& caption) override;
@@ -72,6 +74,7 @@ class MainWindow : public QMainWindow,
     TrayArea& tray_;
     IconSource icons_;
     Vellicord* form_ = nullptr;
+    std::function<void()> openHistory_;
     QAction* paused_ = nullptr;
     std::array<QLabel*, kTextPanels> panels_{};
     IconPicture windowPicture_ = IconPicture::None;
