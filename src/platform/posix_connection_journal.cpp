@@ -97,7 +97,9 @@ void PosixConnectionJournal::Append(const JournalRecord& record) {
         RaiseErrno(path_, ENOSPC);
     if (::fdatasync(fd.Get()) != 0 && errno != EINVAL)
         RaiseErrno(path_, errno);
-    if (!oldest_)
+    // The first record of a new file is its oldest; of an old file, it is
+    // learnt when KeepSince first reads it.
+    if (status.st_size == 0)
         oldest_ = record.time.epochSeconds;
 }
 

@@ -16,8 +16,11 @@ namespace {
 
 constexpr int kKills = 200;
 // Records the writer keeps when it prunes, so that rewrites happen often.
-constexpr std::int64_t kKept = 300;
-constexpr std::int64_t kPrunePeriod = 97;
+constexpr std::int64_t kKept = 100;
+constexpr std::int64_t kPrunePeriod = 37;
+// What the writer tells after each Append and after each KeepSince.
+constexpr char kAppended = 'a';
+constexpr char kPruned = 'p';
 
 // Record number `n`: its time is its number, its detail names it.
 JournalRecord Numbered(std::int64_t n) {
@@ -25,7 +28,7 @@ JournalRecord Numbered(std::int64_t n) {
 }
 
 // Appends numbered records after the last one it finds, prunes now and then,
-// and tells `progress` of each record whose Append returned.
+// and tells `progress` of each record whose Append returned and each prune.
 [[noreturn]] void Writer(const std::string& path, int progress) {
     PosixConnectionJournal journal(path);
     const JournalContents contents = journal.Read();
@@ -33,10 +36,11 @@ JournalRecord Numbered(std::int64_t n) {
         contents.records.empty() ? 1 : contents.records.back().time.epochSeconds + 1;
     for (;; ++next) {
         journal.Append(Numbered(next));
-        const char done = 1;
-        [[maybe_unused]] const auto written = ::write(progress, &done, 1);
-        if (next % kPrunePeriod == 0)
+        [[maybe_unused]] auto written = ::write(progress, &kAppended, 1);
+        if (next % kPrunePeriod == 0) {
             journal.KeepSince(next - kKept);
+            written = ::write(progress, &kPruned, 1);
+        }
     }
 }
 
@@ -47,6 +51,7 @@ TEST(ConnectionJournalCrash, AKilledWriterLosesAtMostTheRecordItWasWriting) {
     std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<int> moment(0, 3000);
     std::int64_t last = 0;
+    bool everPruned = false;
     for (int round = 0; round < kKills; ++round) {
         int progress[2];
         ASSERT_EQ(::pipe(progress), 0);
@@ -63,9 +68,12 @@ TEST(ConnectionJournalCrash, AKilledWriterLosesAtMostTheRecordItWasWriting) {
         ::kill(writer, SIGKILL);
         // Every record acknowledged before the kill must be there.
         std::int64_t acknowledged = 1;
+        bool pruned = false;
         ::fcntl(progress[0], F_SETFL, O_NONBLOCK);
-        while (::read(progress[0], &done, 1) == 1)
-            ++acknowledged;
+        while (::read(progress[0], &done, 1) == 1) {
+            acknowledged += done == kAppended;
+            pruned = pruned || done == kPruned;
+        }
         ::close(progress[0]);
         int status = 0;
         ASSERT_EQ(::waitpid(writer, &status, 0), writer);
@@ -81,11 +89,16 @@ TEST(ConnectionJournalCrash, AKilledWriterLosesAtMostTheRecordItWasWriting) {
         const std::int64_t newest = contents.records.back().time.epochSeconds;
         ASSERT_GE(newest, last + acknowledged) << "a written record was lost in round " << round;
         ASSERT_GE(first, 1);
-        // A kill just before a prune leaves one period's records more.
-        ASSERT_LE(newest - first, kKept + 2 * kPrunePeriod)
-            << "the journal was not pruned in round " << round;
+        // A kill may cut a rewrite short, which leaves the old records; after
+        // a finished one no more than a period's records come on top.
+        if (pruned) {
+            ASSERT_LE(newest - first, kKept + kPrunePeriod)
+                << "the journal was not pruned in round " << round;
+        }
+        everPruned = everPruned || first > 1;
         last = newest;
     }
+    EXPECT_TRUE(everPruned);
     std::printf("%d kills; %lld records written\n", kKills, static_cast<long long>(last));
 }
 
