@@ -13,8 +13,8 @@ std::string EventLog::DayFilePath(LocalTime time) const {
     return folder_ + "/VLK" + FormatDayStamp(time) + ".log";
 }
 
-void EventLog::AppendToDayFile(const std::string& line) {
-    files_.Append(DayFilePath(clock_.Now()), line + "\r\n");
+void EventLog::AppendToDayFile(LocalTime now, const std::string& line) {
+    files_.Append(DayFilePath(now), line + "\r\n");
 }
 
 void EventLog::Log(std::string_view message) {
@@ -22,9 +22,12 @@ void EventLog::Log(std::string_view message) {
         return;
     LogBusy = true;
     const bool trapped = !Trap(*this, "Log:", [&] {
-        const std::string line = FormatLogStamp(clock_.Now()) + std::string(message);
+        // One reading for the stamp and the file: a line stamped with a day's
+        // last second belongs in that day's file.
+        const LocalTime now = clock_.Now();
+        const std::string line = FormatLogStamp(now) + std::string(message);
         if (ToBoolean(settings_.GetSetting(section::Settings, "LogToDisk", 1)))
-            AppendToDayFile(line);
+            AppendToDayFile(now, line);
         window_.Add(line);
         if (echo_)
             echo_(line);
@@ -36,9 +39,10 @@ void EventLog::Log(std::string_view message) {
 }
 
 void EventLog::FatalError(std::string_view message) {
-    const std::string line = FormatLogStamp(clock_.Now()) + std::string(message);
+    const LocalTime now = clock_.Now();
+    const std::string line = FormatLogStamp(now) + std::string(message);
     try {
-        AppendToDayFile(line);
+        AppendToDayFile(now, line);
     } catch (...) {
         // The line is lost; the program ends regardless.
     }

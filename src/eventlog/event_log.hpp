@@ -35,7 +35,7 @@ class EventLog {
     std::string DayFilePath(LocalTime time) const;
 
   private:
-    void AppendToDayFile(const std::string& line);
+    void AppendToDayFile(LocalTime now, const std::string& line);
 
     Settings& settings_;
     FileSystem& files_;

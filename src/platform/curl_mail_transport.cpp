@@ -7,6 +7,7 @@
 #include <ctime>
 #include <memory>
 
+#include "platform/control_characters.hpp"
 #include "platform/mail_text.hpp"
 #include "platform/worker_wait.hpp"
 
@@ -32,15 +33,16 @@ std::size_t ReadUpload(char* buffer, std::size_t size, std::size_t count, void* 
     return chunk;
 }
 
-// libcurl hands the server's replies to the header callback; the last one
-// explains a refusal.
-std::size_t KeepReply(char* data, std::size_t size, std::size_t count, void* userData) {
-    auto* lastReply = static_cast<std::string*>(userData);
+// libcurl hands the server's replies to the header callback; the last
+// refusal (4xx or 5xx) explains a failure. Replies that follow it, such as
+// the answer to QUIT, do not.
+std::size_t KeepRefusal(char* data, std::size_t size, std::size_t count, void* userData) {
+    auto* lastRefusal = static_cast<std::string*>(userData);
     std::string line(data, size * count);
     while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
         line.pop_back();
-    if (!line.empty())
-        *lastReply = line;
+    if (!line.empty() && (line.front() == '4' || line.front() == '5'))
+        *lastRefusal = line;
     return size * count;
 }
 
@@ -78,11 +80,12 @@ std::string OneLine(std::string text) {
     return text;
 }
 
-std::string Explain(CURLcode code, const char* errorBuffer, const std::string& lastReply) {
+// One line of readable text: the server's words may hold anything.
+std::string Explain(CURLcode code, const char* errorBuffer, const std::string& lastRefusal) {
     std::string explanation = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
-    if (!lastReply.empty() && (lastReply.front() == '4' || lastReply.front() == '5'))
-        explanation += " (server replied: " + lastReply + ")";
-    return OneLine(explanation);
+    if (!lastRefusal.empty())
+        explanation += " (server replied: " + lastRefusal + ")";
+    return OneLine(WithoutControlCharacters(explanation));
 }
 
 // The message is settled by now, delivered or not. The clean-up would say
@@ -106,7 +109,7 @@ std::optional<std::string> Perform(const MailMessage& message, std::chrono::mill
     const std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> recipients(
         curl_slist_append(nullptr, message.to.c_str()), &curl_slist_free_all);
     char errorBuffer[CURL_ERROR_SIZE] = "";
-    std::string lastReply;
+    std::string lastRefusal;
 
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, ServerUrl(message).c_str());
@@ -120,8 +123,8 @@ std::optional<std::string> Perform(const MailMessage& message, std::chrono::mill
     curl_easy_setopt(handle, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(handle, CURLOPT_READFUNCTION, &ReadUpload);
     curl_easy_setopt(handle, CURLOPT_READDATA, &upload);
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &KeepReply);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &lastReply);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &KeepRefusal);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &lastRefusal);
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(limit.count()));
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
@@ -130,7 +133,7 @@ std::optional<std::string> Perform(const MailMessage& message, std::chrono::mill
     EndSession(handle);
     if (code == CURLE_OK)
         return std::nullopt;
-    return Explain(code, errorBuffer, lastReply);
+    return Explain(code, errorBuffer, lastRefusal);
 }
 
 }  // namespace

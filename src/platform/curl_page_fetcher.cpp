@@ -117,22 +117,22 @@ CurlPageFetcher::CurlPageFetcher(std::chrono::milliseconds limit, std::size_t bo
     xmlInitParser();
 }
 
-std::string CurlPageFetcher::FetchPageText(const std::string& url, const std::string& userAgent) {
+FetchedPage CurlPageFetcher::FetchPage(const std::string& url, const std::string& userAgent) {
     const auto limit = limit_;
     const auto bodyLimit = bodyLimit_;
     const auto reply = RunOnWorker<Reply>(
         [url, userAgent, limit, bodyLimit] { return Download(url, userAgent, limit, bodyLimit); },
         limit_ + kWorkerGrace);
     if (!reply) {
-        return FailureText(url,
-                           "no answer within " + std::to_string(limit_.count()) + " milliseconds");
+        return {FailureText(
+            url, "no answer within " + std::to_string(limit_.count()) + " milliseconds")};
     }
     if (!reply->failure.empty())
-        return FailureText(url, reply->failure);
+        return {FailureText(url, reply->failure)};
     std::string text = PageText(reply->body, reply->contentType);
     if (text.empty() && (reply->status < 200 || reply->status > 299))
-        return FailureText(url, "the server answered HTTP " + std::to_string(reply->status));
-    return text;
+        text = FailureText(url, "the server answered HTTP " + std::to_string(reply->status));
+    return {std::move(text), reply->status};
 }
 
 }  // namespace vellicord

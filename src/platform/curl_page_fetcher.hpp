@@ -18,7 +18,7 @@ class CurlPageFetcher : public PageFetcher {
     explicit CurlPageFetcher(std::chrono::milliseconds limit = kDefaultLimit,
                              std::size_t bodyLimit = kDefaultBodyLimit);
 
-    std::string FetchPageText(const std::string& url, const std::string& userAgent) override;
+    FetchedPage FetchPage(const std::string& url, const std::string& userAgent) override;
 
   private:
     std::chrono::milliseconds limit_;

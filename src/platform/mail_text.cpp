@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <random>
+#include <string_view>
 
 namespace vellicord {
 
@@ -97,6 +98,60 @@ std::string CrLfLines(const std::string& body) {
     return out;
 }
 
+// The longest line SMTP carries, without its CR LF.
+constexpr std::size_t kLongestMailLine = 998;
+// What a quoted-printable line may hold before its soft break's "=".
+constexpr std::size_t kLongestEncodedRun = 75;
+
+bool HasOverlongLine(std::string_view crLfText) {
+    for (std::size_t start = 0; start < crLfText.size();) {
+        std::size_t end = crLfText.find("\r\n", start);
+        if (end == std::string_view::npos)
+            end = crLfText.size();
+        if (end - start > kLongestMailLine)
+            return true;
+        start = end + 2;
+    }
+    return false;
+}
+
+// One line as quoted-printable (RFC 2045): "=", control and non-ASCII bytes,
+// and a blank that ends the line, written as "=XX"; soft breaks "=" CR LF
+// keep every line short, never splitting an "=XX".
+std::string QuotedPrintableLine(std::string_view line) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const auto c = static_cast<unsigned char>(line[i]);
+        const bool blank = c == ' ' || c == '\t';
+        const bool literal = (c >= 33 && c <= 126 && c != '=') || (blank && i + 1 < line.size());
+        const std::size_t width = literal ? 1 : 3;
+        if (run + width > kLongestEncodedRun) {
+            out += "=\r\n";
+            run = 0;
+        }
+        if (literal)
+            out += static_cast<char>(c);
+        else
+            out += {'=', kHex[c >> 4], kHex[c & 15]};
+        run += width;
+    }
+    return out;
+}
+
+std::string QuotedPrintable(std::string_view crLfText) {
+    std::string out;
+    for (std::size_t start = 0; start < crLfText.size();) {
+        std::size_t end = crLfText.find("\r\n", start);
+        if (end == std::string_view::npos)
+            end = crLfText.size();
+        out += QuotedPrintableLine(crLfText.substr(start, end - start)) + "\r\n";
+        start = end + 2;
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string FormatMailDate(std::time_t date) {
@@ -143,9 +198,15 @@ std::string ComposeMailText(const MailMessage& message, std::time_t date,
     text += "Message-ID: " + OneLine(messageId) + "\r\n";
     text += "MIME-Version: 1.0\r\n";
     text += "Content-Type: text/plain; charset=UTF-8\r\n";
-    text += "Content-Transfer-Encoding: 8bit\r\n";
-    text += "\r\n";
-    text += CrLfLines(message.body);
+    const std::string body = CrLfLines(message.body);
+    // Servers may refuse a line beyond the limit; encoded, it arrives whole.
+    if (HasOverlongLine(body)) {
+        text += "Content-Transfer-Encoding: quoted-printable\r\n\r\n";
+        text += QuotedPrintable(body);
+    } else {
+        text += "Content-Transfer-Encoding: 8bit\r\n\r\n";
+        text += body;
+    }
     return text;
 }
 

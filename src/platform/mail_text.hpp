@@ -11,8 +11,10 @@ namespace vellicord {
 // To, Subject, Message-ID, MIME-Version and Content-Type headers, an empty
 // line and the body, every line ending in CR LF. Header values never break
 // the header block: line breaks in them become spaces, and text that is not
-// plain ASCII is carried as an RFC 2047 encoded word. Leading dots of body
-// lines are left alone; the SMTP layer doubles them on the wire.
+// plain ASCII is carried as an RFC 2047 encoded word. The body goes as it
+// is (8bit), or as quoted-printable when a line of it is longer than the 998
+// octets SMTP allows. Leading dots of body lines are left alone; the SMTP
+// layer doubles them on the wire.
 std::string ComposeMailText(const MailMessage& message, std::time_t date,
                             const std::string& messageId);
 

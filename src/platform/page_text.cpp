@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/control_characters.hpp"
 #include "platform/html_text.hpp"
 
 namespace vellicord {
@@ -40,16 +41,6 @@ std::string WithCrLf(std::string_view text) {
     return lines;
 }
 
-// What no browser shows and a terminal would obey: control characters
-// other than tabs and line ends. The text goes on to the log and the mail.
-std::string WithoutControls(std::string text) {
-    std::erase_if(text, [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return (byte < 0x20 && c != '\t' && c != '\r' && c != '\n') || byte == 0x7F;
-    });
-    return text;
-}
-
 std::string Charset(const std::string& contentType) {
     const auto at = contentType.find("charset=");
     if (at == std::string::npos)
@@ -67,8 +58,8 @@ std::string PageText(std::string_view body, std::string_view contentType) {
     const std::string mediaType(Trim(type.substr(0, type.find(';'))));
     // A reply without a type is sniffed as HTML, as browsers do.
     if (mediaType.empty() || mediaType == "text/html" || mediaType == "application/xhtml+xml")
-        return std::string(Trim(WithoutControls(HtmlToText(body, Charset(type)))));
-    return WithCrLf(Trim(WithoutControls(std::string(body))));
+        return std::string(Trim(WithoutControlCharacters(HtmlToText(body, Charset(type)))));
+    return WithCrLf(Trim(WithoutControlCharacters(std::string(body))));
 }
 
 }  // namespace vellicord

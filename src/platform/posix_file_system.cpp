@@ -200,15 +200,24 @@ void PosixFileSystem::ReplaceAtomically(const std::string& path, std::string_vie
 }
 
 void PosixFileSystem::Append(const std::string& path, std::string_view content) {
-    constexpr int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY;
+    // Non-blocking so that a FIFO in the file's place cannot hang the open;
+    // it changes nothing for a regular file.
+    constexpr int flags = O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     int raw = ::open(path.c_str(), flags, 0600);
     if (raw < 0 && errno == ENOENT) {
         MakeFolders(FolderOf(path), path);
         raw = ::open(path.c_str(), flags, 0600);
     }
+    // A FIFO that nobody reads, or a socket, refuses a writer this way.
+    if (raw < 0 && errno == ENXIO)
+        Raise(path, "Not a regular file", ErrorNumber::PathFileAccessError);
     Descriptor fd(raw);
     if (fd.Get() < 0)
         RaiseErrno(path, errno);
+    struct stat status {};
+    if (::fstat(fd.Get(), &status) != 0)
+        RaiseErrno(path, errno);
+    RaiseUnlessRegular(path, status);
     WriteAll(fd.Get(), content, path);
     fd.Close(path);
 }

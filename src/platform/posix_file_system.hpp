@@ -16,7 +16,9 @@ class PosixFileSystem : public FileSystem {
     // mode 0600, as it may hold passwords. A symbolic link at `path` is kept:
     // the file it points to is the one replaced.
     void ReplaceAtomically(const std::string& path, std::string_view content) override;
-    // A new file gets mode 0600; folders created on the way get 0700.
+    // A new file gets mode 0600; folders created on the way get 0700. Only a
+    // regular file takes the content: a FIFO, a device or a folder in its
+    // place raises 75 without waiting and without writing to it.
     void Append(const std::string& path, std::string_view content) override;
     // Sorted by name.
     std::vector<std::string> ListFiles(const std::string& folder) override;

@@ -76,7 +76,11 @@ VersionChecker::VersionChecker(Settings& settings, EventLog& log, PageFetcher& f
 
 void VersionChecker::VersionCheck() {
     Trap(log_, "VersionCheck:", [&] {
-        const std::string page = fetcher_.FetchPageText(VersionPageUrl(settings_), UserAgent());
+        const FetchedPage reply = fetcher_.FetchPage(VersionPageUrl(settings_), UserAgent());
+        // An error page, however short, holds no version.
+        if (!reply.Succeeded())
+            return;
+        const std::string& page = reply.text;
         if (CharacterCount(page) > kLongestVersionText)
             return;
         const double remote = LeadingNumber(page);

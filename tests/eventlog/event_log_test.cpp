@@ -57,6 +57,41 @@ TEST_F(EventLogTest, LinesAfterMidnightGoToTheNextDaysFile) {
     EXPECT_EQ(DayFile(11), "11/12/26 (00:00:00) after\r\n");
 }
 
+// A clock that moves on a second at every reading, as a real one may
+// between two readings.
+class TickingClock : public Clock {
+  public:
+    LocalTime Now() const override { return now_++; }
+    void Set(LocalTime now) { now_ = now; }
+
+  private:
+    mutable LocalTime now_;
+};
+
+// A line stamped with the last second of a day lands in that day's file,
+// also when the clock turns to the next day while the line is written.
+TEST(EventLogClockTest, StampAndDayFileComeFromOneReading) {
+    fakes::MemorySettings settings;
+    fakes::MemoryFileSystem files;
+    TickingClock clock;
+    EventLog log{settings, files, clock, "/logs"};
+    std::vector<std::string> echoed;
+    log.SetEcho([&](const std::string& line) { echoed.push_back(line); });
+    const LocalTime lastSecond = MakeLocalTime(2026, 12, 10, 23, 59, 59);
+
+    clock.Set(lastSecond);
+    log.Log("last line of the day");
+    clock.Set(lastSecond);
+    log.FatalError("Timer:13 Type mismatch");
+
+    EXPECT_EQ(files.Files()["/logs/VLK20261210.log"],
+              "10/12/26 (23:59:59) last line of the day\r\n"
+              "10/12/26 (23:59:59) Timer:13 Type mismatch\r\n");
+    EXPECT_FALSE(files.Files().count("/logs/VLK20261211.log"));
+    EXPECT_EQ(log.Window().Lines().front(), "10/12/26 (23:59:59) last line of the day");
+    EXPECT_EQ(echoed.back(), "10/12/26 (23:59:59) Timer:13 Type mismatch");
+}
+
 TEST_F(EventLogTest, LogToDiskReadsWordsAndNumbersAtEveryCall) {
     for (const char* off : {"0", "False", "false"}) {
         settings.Set("LogToDisk", off);

@@ -68,9 +68,10 @@ TEST_F(CurlPageFetcherTest, FailuresReadAsOneLineNamingTheServer) {
         {"not a url", "Cannot load the page: "},
     };
     for (const auto& [url, start] : cases) {
-        const std::string page = fetcher.FetchPageText(url, "ua");
-        EXPECT_THAT(page, StartsWith(start)) << url;
-        EXPECT_EQ(page.find_first_of("\r\n"), std::string::npos) << url;
+        const FetchedPage page = fetcher.FetchPage(url, "ua");
+        EXPECT_THAT(page.text, StartsWith(start)) << url;
+        EXPECT_EQ(page.text.find_first_of("\r\n"), std::string::npos) << url;
+        EXPECT_EQ(page.status, 0) << url;
     }
 }
 
@@ -81,6 +82,8 @@ TEST_F(CurlPageFetcherTest, AnErrorStatusShowsTheServersPageOrNamesTheStatus) {
     EXPECT_EQ(fetcher.FetchPageText(Base("/status/503"), "ua"),
               "Cannot load the page from 127.0.0.1: the server answered HTTP 503");
     EXPECT_EQ(fetcher.FetchPageText(Base("/status/204"), "ua"), "");
+    EXPECT_EQ(fetcher.FetchPage(Base("/no/such/page"), "ua").status, 404);
+    EXPECT_EQ(fetcher.FetchPage(Base("/status/503"), "ua").status, 503);
 }
 
 TEST_F(CurlPageFetcherTest, ABodyBeyondTheLimitIsNotRead) {

@@ -168,5 +168,28 @@ TEST_F(MailFaultTest, ServersBreakingOffFailThatMailOnlyAndMonitoringGoesOn) {
     EXPECT_EQ(Logged().back(), "Attempting to re-connect to DSL");
 }
 
+// A refusal whose text holds terminal controls and a NUL reaches the log as
+// its readable text only, as a web server's reply does.
+TEST_F(MailFaultTest, ControlCharactersOfARefusalNeverReachTheLog) {
+    AddRecipient(1, StartBroken("garble"));
+    CurlMailTransport transport(5s);
+    testing::CorePorts ports = fakes.Ports();
+    ports.mail = &transport;
+
+    StartAndConnect(ports);
+
+    const auto logged = Logged();
+    ASSERT_FALSE(logged.empty());
+    const std::string& failure = logged.back();
+    EXPECT_THAT(failure, StartsWith("Email send failed: "));
+    EXPECT_THAT(
+        failure,
+        HasSubstr("(server replied: 550 5.7.1 [31mRefused[0m by policy\tsee]0;owned help)"));
+    for (const char c : failure) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE((byte >= 0x20 && byte != 0x7F) || c == '\t') << "byte " << int{byte};
+    }
+}
+
 }  // namespace
 }  // namespace vellicord

@@ -146,6 +146,45 @@ TEST_F(MailTest, AuthenticatedMessageArrivesWithExactSubjectAndBody) {
               "Vellicord connection to DSL established\r\n\r\n.a line with a dot\r\n.\r\n");
 }
 
+// The body of a received message as a mail reader decodes it, with its
+// line ends as "\n".
+std::string DecodedBody(const fs::path& message) {
+    const std::string command =
+        "/usr/bin/python3 -c 'import email, sys; "
+        "sys.stdout.buffer.write(email.message_from_binary_file(open(sys.argv[1], \"rb\"))"
+        ".get_payload(decode=True))' " +
+        message.string();
+    std::string body;
+    if (FILE* reader = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (std::size_t count; (count = fread(buffer, 1, sizeof buffer, reader)) > 0;)
+            body.append(buffer, count);
+        pclose(reader);
+    }
+    return body;
+}
+
+// A log window line far beyond the 998 octets a mail line may hold, with
+// "=", dots, blanks and UTF-8 at every offset, arrives as it was sent.
+TEST_F(MailTest, ABodyWithAnOverlongLineArrivesUnchanged) {
+    const int port = StartServer();
+    CurlMailTransport transport;
+    std::string longLine;
+    for (int i = 0; longLine.size() < 3000; ++i)
+        longLine += std::string(static_cast<std::size_t>(i % 7), 'a') + ".=\xc3\xa9\t ";
+    MailMessage message = Message(port);
+    message.body = "Current Log Window:\r\n" + longLine + "\r\n.\r\nlast line \r\n";
+
+    const auto failure = transport.Send(message);
+
+    ASSERT_FALSE(failure.has_value()) << *failure;
+    EXPECT_EQ(DecodedBody(folder_ / "1.eml"),
+              "Current Log Window:\n" + longLine + "\n.\nlast line \n");
+    std::istringstream lines(Received(1));
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 998u + 1) << line;
+}
+
 TEST_F(MailTest, WithoutUserNameTheMessageGoesOutWithoutLogIn) {
     const int port = StartServer({"--open"});
     CurlMailTransport transport;

@@ -166,5 +166,19 @@ TEST_F(NetworkChecksHttpTest, AnUnreachableVersionServerLogsNothing) {
     EXPECT_THAT(Logged(), IsEmpty());
 }
 
+// A short error page reads like a version number; only a successful reply
+// carries one.
+TEST_F(NetworkChecksHttpTest, AnErrorReplyIsNoVersionHoweverShortItsPage) {
+    for (const char* answer :
+         {"/answer/404/404", "/answer/500/503", "/answer/503/2.0", "/answer/301/9"}) {
+        settings.Set("VersionPageURL", Base(answer));
+        checker.VersionCheck();
+    }
+    EXPECT_EQ(Requests().size(), 4u);
+    settings.Set("VersionPageURL", Base("/answer/203/2.0"));
+    checker.VersionCheck();
+    EXPECT_THAT(Logged(), ElementsAre("Version 2.0 of Vellicord available."));
+}
+
 }  // namespace
 }  // namespace vellicord

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -178,6 +179,47 @@ TEST_F(ProgramFaultTest, ALogFolderThatCannotBeWrittenAtStartEndsTheProgram) {
         EXPECT_TRUE(ExitedWith(run.WaitForExit(10s), 1)) << run.Errors();
         EXPECT_THAT(run.Errors(), HasSubstr("Vellicord stopped while starting up"));
         EXPECT_EQ(Snapshot(home / "config"), settings);
+        EXPECT_EQ(Snapshot(home / "state"), logs);
+    }
+}
+
+// "VLK" + yyyymmdd + ".log" for today, or `days` later.
+std::string DayFileName(int days) {
+    const std::time_t when = std::time(nullptr) + days * 24 * 60 * 60;
+    std::tm local{};
+    localtime_r(&when, &local);
+    char name[32];
+    std::strftime(name, sizeof name, "VLK%Y%m%d.log", &local);
+    return name;
+}
+
+// Today's log file replaced by a named pipe nobody reads, a device or a
+// folder: the first line is a run-time error in Log, and the program ends at
+// once as a failure instead of waiting on the pipe. What is in the file's
+// place stays as it is.
+TEST_F(ProgramFaultTest, ASpecialFileInPlaceOfTodaysLogEndsTheProgramAtStart) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string&)> replace;
+    };
+    const Case cases[] = {
+        {"a named pipe", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }},
+        {"a device", [](const std::string& path) { fs::create_symlink("/dev/null", path); }},
+        {"a folder", [](const std::string& path) { fs::create_directory(path); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        fs::remove_all(LogFolder());
+        fs::create_directories(LogFolder());
+        // Tomorrow's too, should the run pass midnight.
+        for (const int days : {0, 1})
+            test.replace(LogFolder() + "/" + DayFileName(days));
+        const auto logs = Snapshot(home / "state");
+
+        ProgramRun run({"--dialer=simulated"}, Environment(), home / "run");
+
+        EXPECT_TRUE(ExitedWith(run.WaitForExit(10s), 1)) << run.Errors();
+        EXPECT_THAT(run.Errors(), HasSubstr("Vellicord stopped while starting up"));
         EXPECT_EQ(Snapshot(home / "state"), logs);
     }
 }

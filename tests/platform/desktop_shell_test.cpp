@@ -64,21 +64,44 @@ class DesktopShellTest : public ::testing::Test {
     std::string opener_;
 };
 
+// Only a script with a "#!" line or an ELF binary runs; a document that
+// merely has the executable bit, as every file on a vfat or NTFS mount does,
+// goes to the opener like any other.
 TEST_F(DesktopShellTest, ExecutablesRunAndEverythingElseGoesToTheOpener) {
     const std::string program = Script("program", "echo ran >> " + (folder_ / "ran").string());
     const fs::path document = folder_ / "notes.txt";
     std::ofstream(document) << "not a program\n";
+    std::vector<std::string> executableDocuments;
+    for (const auto& [name, content] : std::vector<std::pair<std::string, std::string>>{
+             {"report.doc", "echo ran >> " + (folder_ / "ran").string() + "\n"},
+             {"empty.txt", ""},
+             {"photo.jpg", "\xff\xd8\xff\xe0"}}) {
+        const fs::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << content;
+        fs::permissions(path, fs::perms::owner_all);
+        executableDocuments.push_back(path.string());
+    }
+    // mktemp, run without arguments, leaves a file in TMPDIR.
+    const fs::path temporary = folder_ / "tmp";
+    fs::create_directory(temporary);
+    setenv("TMPDIR", temporary.c_str(), 1);
     DesktopShell shell(QString::fromStdString(opener_));
 
     shell.Open(program);
+    shell.Open("/usr/bin/mktemp");
     shell.Open(document.string());
+    for (const auto& path : executableDocuments)
+        shell.Open(path);
     shell.Open("https://example.org/a b");
     shell.Open("");
 
     EXPECT_THAT(Lines("ran", 1), ElementsAre("ran"));
-    const auto opened = Lines("opened", 2);
-    EXPECT_THAT(std::set<std::string>(opened.begin(), opened.end()),
-                (std::set<std::string>{document.string(), "https://example.org/a b"}));
+    const auto opened = Lines("opened", 5);
+    std::set<std::string> expected(executableDocuments.begin(), executableDocuments.end());
+    expected.insert({document.string(), "https://example.org/a b"});
+    EXPECT_EQ(std::set<std::string>(opened.begin(), opened.end()), expected);
+    EXPECT_FALSE(fs::is_empty(temporary)) << "the ELF program did not run";
+    unsetenv("TMPDIR");
 }
 
 // The launcher over the real shell and pause: three programs, in list order,

@@ -96,6 +96,27 @@ TEST(MailTextTest, BodyLinesEndInCrLf) {
     }
 }
 
+// Up to 998 octets a line goes as it is; one octet more and the body goes
+// as quoted-printable, in lines of at most 76 characters.
+TEST(MailTextTest, OnlyABodyWithALineBeyond998OctetsIsEncoded) {
+    MailMessage message = Message();
+    message.body = std::string(998, 'a') + "\r\n";
+    std::string text = ComposeMailText(message, 0, "<id@x>");
+    EXPECT_THAT(Headers(text), HasSubstr("\r\nContent-Transfer-Encoding: 8bit\r\n"));
+    EXPECT_EQ(Body(text), message.body);
+
+    message.body = "a=b \r\n" + std::string(999, 'a') + "\r\n";
+    text = ComposeMailText(message, 0, "<id@x>");
+    EXPECT_THAT(Headers(text), HasSubstr("\r\nContent-Transfer-Encoding: quoted-printable\r\n"));
+    const std::string body = Body(text);
+    EXPECT_THAT(body, ::testing::StartsWith("a=3Db=20\r\n" + std::string(75, 'a') + "=\r\n"));
+    std::size_t lines = 0;
+    for (std::size_t start = 0, end; (end = body.find("\r\n", start)) != std::string::npos;
+         start = end + 2, ++lines)
+        EXPECT_LE(end - start, 76u);
+    EXPECT_EQ(lines, 1u + 14u);  // 999 = 13 * 75 + 24
+}
+
 TEST(MailTextTest, MessageIdsAreUniqueAndUseTheSendersDomain) {
     const std::string first = MakeMessageId("box@example.org", 1796499678);
     EXPECT_THAT(first, MatchesRegex("<[0-9a-f]{16}\\.1796499678@example\\.org>"));

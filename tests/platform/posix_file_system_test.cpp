@@ -1,5 +1,6 @@
 #include "platform/posix_file_system.hpp"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -7,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <sstream>
 
 #include "platform/ports/run_time_error.hpp"
@@ -21,6 +24,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using namespace std::chrono_literals;
 
 struct Raised {
     int number = 0;
@@ -164,6 +168,34 @@ TEST_F(PosixFileSystemTest, ASpecialFileIsNeitherListedNorReadNorWaitedOn) {
     EXPECT_THAT(files.ListFiles(folder.Path()), ElementsAre("a.log", "b.log"));
 }
 
+// A log line bound for a named pipe or a device is an error, whether or not
+// anything reads the pipe, and never a wait for a reader.
+TEST_F(PosixFileSystemTest, AppendingToAPipeOrADeviceIsAnErrorNotAWait) {
+    const std::string fifo = folder / "VLK20261205.log";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    auto unread = std::async(std::launch::async,
+                             [&] { return ErrorOf([&] { files.Append(fifo, "line\r\n"); }); });
+    if (unread.wait_for(10s) == std::future_status::timeout) {
+        // A reader lets the blocked open go on, so the test can end.
+        const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+        unread.wait();
+        ::close(reader);
+        FAIL() << "Append waited for a reader of the pipe";
+    }
+    EXPECT_EQ(unread.get().description, Described(75, fifo, "Not a regular file"));
+
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ExpectRaise([&] { files.Append(fifo, "line\r\n"); }, 75, fifo, "Not a regular file");
+    char byte = 0;
+    EXPECT_LE(::read(reader, &byte, 1), 0) << "the line went into the pipe";
+    ::close(reader);
+
+    const std::string device = folder / "VLK20261206.log";
+    ASSERT_EQ(::symlink("/dev/null", device.c_str()), 0);
+    ExpectRaise([&] { files.Append(device, "line\r\n"); }, 75, device, "Not a regular file");
+}
+
 TEST_F(PosixFileSystemTest, AppendCreatesThenAddsAndStampsFollow) {
     const std::string path = folder / "state/Vellicord/VLK20261205.log";
     EXPECT_EQ(files.Stamp(path), std::nullopt);
@@ -184,7 +216,7 @@ TEST_F(PosixFileSystemTest, AppendCreatesThenAddsAndStampsFollow) {
 
 TEST_F(PosixFileSystemTest, AFullDeviceIsAnErrorForAppend) {
     ExpectRaise([&] { files.Append("/dev/full", "line\r\n"); }, 75, "/dev/full",
-                "No space left on device");
+                "Not a regular file");
 }
 
 // Runs `body` in a child process with its own mount namespace, so that the
@@ -255,6 +287,10 @@ TEST_F(PosixFileSystemTest, AFullOrReadOnlyFileSystemKeepsTheOldFile) {
         check(files.ReadAll(path) == "old", "the old file changed on a full disk");
         check(files.ListFiles(mountPoint) == std::vector<std::string>{"Vellicord.ini"},
               "a temporary file was left on the full disk");
+        const std::string log = mountPoint + "/VLK.log";
+        checkRaise([&] { files.Append(log, std::string(1 << 20, 'x')); }, log,
+                   "No space left on device");
+        files.Remove(log);
 
         if (::mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0)
             return failures + "cannot remount read-only: " + std::strerror(errno);

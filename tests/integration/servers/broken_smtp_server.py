@@ -11,6 +11,7 @@ account), MAIL, RCPT and DATA as a good server would, then by MODE:
             answers, until the client hangs up
     mute    takes the whole message ("250"), then never answers QUIT, should
             one come
+    garble  refuses MAIL with a reply holding ESC, BEL, NUL and DEL
 Every stage a connection reaches is appended to RECORD as one line: EHLO,
 AUTH, MAIL, RCPT, DATA, then "part <bytes read>" and closed or stalled, or
 "message" (and QUIT); after a silence, "client left after <seconds>".
@@ -53,6 +54,9 @@ class Handler(socketserver.StreamRequestHandler):
                     self.say(prompt)
                     self.rfile.readline(4096)
                 self.say("235 2.7.0 Accepted")
+            elif verb == b"MAIL" and self.server.mode == "garble":
+                self.note("MAIL")
+                self.say("550 5.7.1 \x1b[31mRefused\x1b[0m\x07 by\x00 policy\x7f\tsee\x1b]0;owned\x07 help")
             elif verb in (b"MAIL", b"RCPT"):
                 self.note(verb.decode())
                 self.say("250 2.1.0 OK")

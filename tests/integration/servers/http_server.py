@@ -17,6 +17,7 @@ Controls, as the first path segments:
     /slow/<ms>/...                answer after a delay
     /silent/...                   never answer
     /missing/...                  the 404 page
+    /answer/<code>/<text>/...     that status with <text> as a text/plain body
 """
 
 import argparse
@@ -44,6 +45,9 @@ class Handler(BaseHTTPRequestHandler):
             return
         if segments[:1] == ["missing"]:
             self.not_found()
+            return
+        if segments[:1] == ["answer"] and len(segments) > 2:
+            self.reply(int(segments[1]), "text/plain", urllib.parse.unquote(segments[2]))
             return
         if segments[:1] == ["slow"] and len(segments) > 1:
             time.sleep(int(segments[1]) / 1000)
