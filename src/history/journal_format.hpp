@@ -31,7 +31,8 @@ namespace vellicord {
 //   lost            the line is not up
 //   dial ENTRY      a dial attempt begins
 //   dialed OUTCOME  its outcome: connected, refused, failed or error CODE TEXT
-//   paused WHY      monitoring stopped by the user or the configuration
+//   paused WHY      monitoring stopped: user, configuration, first-run,
+//                   entry-not-found or autodial-off
 //   resumed         monitoring runs again
 //   sleep           the system is about to suspend
 //   wake            the system is back from suspend
