@@ -11,6 +11,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang-format
   python3 python3-aiosmtpd openssl dbus dbus-x11 network-manager iproute2 iputils-ping
   xvfb trayer xdotool imagemagick
+  haskell-status-notifier-item-utils haskell-gtk-sni-tray-utils
   clang libclang-rt-14-dev llvm
   dpkg-dev file desktop-file-utils man-db groff-base
 )

@@ -1,6 +1,8 @@
 #include "app/desktop/desktop_application.hpp"
 
 #include <QDBusConnection>
+#include <QTimer>
+#include <chrono>
 #include <cstdio>
 
 #include "monitor/product_version.hpp"
@@ -10,6 +12,12 @@
 #include "settings/dialog/qt_file_picker.hpp"
 
 namespace vellicord {
+namespace {
+
+// How long a notification area has to show up after the start.
+constexpr std::chrono::seconds kTrayHostWait{5};
+
+}  // namespace
 
 DesktopApplication::DesktopApplication(const XdgPaths& paths, SingleInstance& instance,
                                        DialerKind dialerKind)
@@ -19,8 +27,12 @@ DesktopApplication::DesktopApplication(const XdgPaths& paths, SingleInstance& in
       autostart_(XdgAutostart::DefaultConfigHome(), XdgAutostart::RunningProgramPath()),
       program_(basics_, {window_, window_, tray_, messageBox_}, autostart_, instance),
       lossNotice_(QDBusConnection::sessionBus()),
+      runningInstance_([this] { program_.Form().TrayArea1_DblClick(); }),
       quitRequests_([this] { program_.Form().Unload(UnloadMode::AppWindows); }) {
     window_.SetForm(&program_.Form());
+    trayShell_.SetContextMenu(window_.TrayMenu());
+    runningInstance_.Serve();
+    QTimer::singleShot(kTrayHostWait, &window_, [this] { ShowWindowWithoutTray(); });
     MonitorSeams& seams = program_.Form().Seams();
     seams.OpenConfiguration = [this] { OpenConfiguration(); };
     seams.ConnectionLost = [this](const std::string& text) {
@@ -37,9 +49,23 @@ DesktopApplication::DesktopApplication(const XdgPaths& paths, SingleInstance& in
 DesktopApplication::~DesktopApplication() {
     // A dialog still open as the program ends goes first: it refers to the form.
     delete configuration_.data();
+    delete closingConfiguration_.data();
     delete history_.data();
     program_.Form().Seams().History.SetRecordedListener(nullptr);
     window_.SetForm(nullptr);
+}
+
+void DesktopApplication::ShowWindowWithoutTray() {
+    if (!trayShell_.HostPresent() && !program_.Form().Unloaded())
+        window_.ShowInTaskBar();
+}
+
+// Runs while the closing dialog still exists: it must not be taken for an open
+// one, or a first run that is still not done would open nothing again.
+void DesktopApplication::ConfigurationClosed() {
+    closingConfiguration_ = configuration_;
+    configuration_.clear();
+    program_.Form().Initialize(false);
 }
 
 void DesktopApplication::OpenConfiguration() {
@@ -47,11 +73,10 @@ void DesktopApplication::OpenConfiguration() {
         configuration_->activateWindow();
         return;
     }
-    configuration_ =
-        new Admin({basics_.settings, MakeDialer(dialerKind_), messageBox_, program_.DocumentShell(),
-                   program_.HostReachability(), basics_.files, basics_.log.Folder(),
-                   std::make_unique<QtFilePicker>(), ProductCaption(),
-                   [this] { program_.Form().Initialize(false); }});
+    configuration_ = new Admin(
+        {basics_.settings, MakeDialer(dialerKind_), messageBox_, program_.DocumentShell(),
+         program_.HostReachability(), basics_.files, basics_.log.Folder(),
+         std::make_unique<QtFilePicker>(), ProductCaption(), [this] { ConfigurationClosed(); }});
     configuration_->Form_Load();
 }
 
@@ -69,9 +94,12 @@ int RunDesktopApplication(std::optional<DialerKind> requestedDialer) {
     try {
         const XdgPaths paths(SystemEnvironment());
         SingleInstanceLock instance(SingleInstanceLock::DefaultFolder(paths.LogFolder()));
-        // A second instance leaves at once, silently, before it touches anything.
-        if (!instance.Claim())
+        // A second instance shows the first one's window and leaves at once,
+        // silently, before it touches anything.
+        if (!instance.Claim()) {
+            RunningInstance::AskToShowWindow();
             return 0;
+        }
         DialerChoice choice = ChooseDialer(requestedDialer, [] { return NetworkManagerAnswers(); });
         if (!choice.announcement.empty())
             std::fprintf(stderr, "%s\n", choice.announcement.c_str());

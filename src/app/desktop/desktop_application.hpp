@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/desktop/running_instance.hpp"
 #include "app/monitor_program.hpp"
 #include "app/quit_requests.hpp"
 #include "monitor/ui/history_window.hpp"
@@ -16,8 +17,10 @@
 
 namespace vellicord {
 
-// The desktop program: the monitor with the main window, the tray icon, the
-// configuration dialog, and a desktop notification on every lost line.
+// The desktop program: the monitor with the main window, the tray icon and
+// its menu, the configuration dialog, and a desktop notification on every
+// lost line. A second start shows its window. When no notification area has
+// shown up a few seconds after the start, the window is shown in the task bar.
 // Members are declared so that each outlives whatever refers to it.
 class DesktopApplication {
   public:
@@ -34,6 +37,10 @@ class DesktopApplication {
     void OpenConfiguration();
     // Shows the History window, made on first use and kept while the program runs.
     void OpenHistory();
+    // The closing dialog hands back; a dialog opened again from there is a new one.
+    void ConfigurationClosed();
+    // Without a notification area the window is the only way in: it is shown.
+    void ShowWindowWithoutTray();
 
     ProgramBasics basics_;
     DialerKind dialerKind_;
@@ -47,6 +54,9 @@ class DesktopApplication {
 
     QPointer<Admin> configuration_;
     QPointer<HistoryWindow> history_;
+    // A closed dialog until it has deleted itself.
+    QPointer<Admin> closingConfiguration_;
+    RunningInstance runningInstance_;
     QuitRequests quitRequests_;
 };
 

@@ -5,6 +5,11 @@ namespace vellicord {
 LogList::LogList(LogWindow& model, QWidget* parent) : QListWidget(parent), model_(model) {
     setObjectName(QStringLiteral("LogViewer"));
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // A line longer than the window wraps, so it can be read whole; its
+    // tooltip shows it too.
+    setWordWrap(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setResizeMode(QListView::Adjust);
     for (const auto& line : model_.Lines())
         Append(line);
     model_.SetObserver(
@@ -21,7 +26,9 @@ QSize LogList::sizeHint() const {
 }
 
 void LogList::Append(const std::string& line) {
-    addItem(QString::fromStdString(line));
+    auto* item = new QListWidgetItem(QString::fromStdString(line));
+    item->setToolTip(item->text());
+    addItem(item);
     scrollToBottom();
 }
 

@@ -30,6 +30,7 @@ MainWindow::MainWindow(LogWindow& logWindow, TrayArea& tray, const Clock& clock,
     setObjectName(QStringLiteral("Vellicord"));
     setCentralWidget(new LogList(logWindow, this));
     BuildMenu();
+    BuildTrayMenu();
     BuildStatusBar(clock);
     setWindowState(Qt::WindowMinimized);
     tray_.SetEvents(this);
@@ -40,7 +41,8 @@ MainWindow::~MainWindow() {
 }
 
 void MainWindow::BuildMenu() {
-    QMenu* options = menuBar()->addMenu(QStringLiteral("Options"));
+    // Alt+O opens it; the "&" only marks the access key.
+    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
     options->setObjectName(QStringLiteral("Options"));
     paused_ = AddCommand(options, "Paused", QKeySequence(Qt::CTRL | Qt::Key_P), nullptr);
     paused_->setCheckable(true);
@@ -55,6 +57,40 @@ void MainWindow::BuildMenu() {
     });
     AddCommand(options, "Hide", QKeySequence(Qt::CTRL | Qt::Key_H), &Vellicord::Hide_Click);
     AddCommand(options, "Shutdown", QKeySequence(Qt::CTRL | Qt::Key_S), &Vellicord::Shutdown_Click);
+}
+
+void MainWindow::BuildTrayMenu() {
+    trayMenu_ = new QMenu(this);
+    trayMenu_->setObjectName(QStringLiteral("TrayMenu"));
+    QAction* show = trayMenu_->addAction(QStringLiteral("Show Vellicord"));
+    show->setObjectName(QStringLiteral("TrayShow"));
+    connect(show, &QAction::triggered, this, [this] { DblClick(); });
+    trayCommandsEnd_ = trayMenu_->addSeparator();
+    trayMenu_->addAction(
+        NewTrayEntry(findChild<QAction*>(QStringLiteral("Shutdown")), QStringLiteral("Shutdown")));
+    OfferInTrayMenu(paused_, QStringLiteral("Paused"));
+    OfferInTrayMenu(findChild<QAction*>(QStringLiteral("Configure")),
+                    QStringLiteral("Configure\u2026"));
+    OfferInTrayMenu(findChild<QAction*>(QStringLiteral("History")),
+                    QStringLiteral("History\u2026"));
+}
+
+void MainWindow::OfferInTrayMenu(QAction* command, const QString& caption) {
+    trayMenu_->insertAction(trayCommandsEnd_, NewTrayEntry(command, caption));
+}
+
+QAction* MainWindow::NewTrayEntry(QAction* command, const QString& caption) {
+    auto* entry = new QAction(caption, trayMenu_);
+    entry->setObjectName(QStringLiteral("Tray") + command->objectName());
+    entry->setCheckable(command->isCheckable());
+    entry->setChecked(command->isChecked());
+    connect(command, &QAction::toggled, entry, &QAction::setChecked);
+    // Qt has toggled the entry's own mark already; the command sets it right.
+    connect(entry, &QAction::triggered, command, [command, entry] {
+        command->trigger();
+        entry->setChecked(command->isChecked());
+    });
+    return entry;
 }
 
 // The shortcuts work only while this window is the active one, so Ctrl+C and
@@ -106,17 +142,29 @@ void MainWindow::SetWindowState(WindowState state) {
 }
 
 void MainWindow::SetVisible(bool visible) {
+    if (!visible && inTaskBar_) {
+        if (!isMinimized())
+            setWindowState(Qt::WindowMinimized);
+        return;
+    }
     if (!visible) {
         hide();
         return;
     }
     show();
+    raise();
     activateWindow();
 }
 
 // A tool window stays out of the task bar and the task switcher.
 void MainWindow::HideFromTaskList() {
     setWindowFlag(Qt::Tool, true);
+}
+
+void MainWindow::ShowInTaskBar() {
+    inTaskBar_ = true;
+    setWindowFlag(Qt::Tool, false);
+    DblClick();
 }
 
 bool MainWindow::PausedChecked() const {

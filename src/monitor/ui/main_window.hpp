@@ -42,6 +42,18 @@ class MainWindow : public QMainWindow,
     // What the Options menu's "History…" opens.
     void SetHistoryCommand(std::function<void()> open) { openHistory_ = std::move(open); }
 
+    // The tray icon's menu: "Show Vellicord", then the window's own commands
+    // under the captions given to OfferInTrayMenu, "Shutdown" last.
+    QMenu* TrayMenu() const { return trayMenu_; }
+    // Puts `command` (an action of the window's menu) in the tray menu, before
+    // "Shutdown": the entry triggers the command and follows its check mark.
+    void OfferInTrayMenu(QAction* command, const QString& caption);
+
+    // For a desktop without a notification area: the window gets a task-bar
+    // entry and is shown; from then on putting it away minimises it to the
+    // task bar instead of hiding it, so it can always be reached.
+    void ShowInTaskBar();
+
     // MainWindowView
     void SetCaption(const std::string& caption) override;
     WindowState GetWindowState() const override;
@@ -65,6 +77,8 @@ class MainWindow : public QMainWindow,
 
   private:
     void BuildMenu();
+    void BuildTrayMenu();
+    QAction* NewTrayEntry(QAction* command, const QString& caption);
     void BuildStatusBar(const Clock& clock);
     QAction* AddCommand(QMenu* options, const char* name, const QKeySequence& shortcut,
                         void (Vellicord::*click)());
@@ -76,6 +90,10 @@ class MainWindow : public QMainWindow,
     Vellicord* form_ = nullptr;
     std::function<void()> openHistory_;
     QAction* paused_ = nullptr;
+    QMenu* trayMenu_ = nullptr;
+    // The separator above "Shutdown": offered commands go before it.
+    QAction* trayCommandsEnd_ = nullptr;
+    bool inTaskBar_ = false;
     std::array<QLabel*, kTextPanels> panels_{};
     IconPicture windowPicture_ = IconPicture::None;
 };

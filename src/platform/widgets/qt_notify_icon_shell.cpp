@@ -44,6 +44,20 @@ bool QtNotifyIconShell::Delete(const NotifyIconData& record) {
     return true;
 }
 
+void QtNotifyIconShell::SetContextMenu(QMenu* menu) {
+    trayIcon_.setContextMenu(menu);
+}
+
+bool QtNotifyIconShell::HostPresent() const {
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}
+
+// An icon docked in an X tray is a window of ours with a place on the screen;
+// an item that the host draws has none.
+bool QtNotifyIconShell::HostDrawsIcon() const {
+    return !trayIcon_.geometry().isValid();
+}
+
 bool QtNotifyIconShell::IsOwn(const NotifyIconData& record) const {
     return record.cbSize == kRecordSize && record.hWnd == kWindowHandle;
 }
@@ -67,11 +81,16 @@ void QtNotifyIconShell::ShowTip(const QString& tip) {
 }
 
 // Qt reports a click once, so it becomes a press and a release. The second
-// click of a double-click comes as DoubleClick alone.
+// click of a double-click comes as DoubleClick alone. A host that draws the
+// icon itself (a StatusNotifierItem host) sends one activation for a click
+// and never a double-click; that activation is what a double-click does.
 void QtNotifyIconShell::Activated(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
         case QSystemTrayIcon::Trigger:
-            Deliver({WM_LBUTTONDOWN, WM_LBUTTONUP});
+            if (HostDrawsIcon())
+                Deliver({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK});
+            else
+                Deliver({WM_LBUTTONDOWN, WM_LBUTTONUP});
             break;
         case QSystemTrayIcon::DoubleClick:
             Deliver({WM_LBUTTONDBLCLK});

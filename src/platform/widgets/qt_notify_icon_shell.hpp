@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMenu>
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <cstdint>
@@ -26,6 +27,11 @@ class QtNotifyIconShell : public QObject, public NotifyIconShell {
     bool Modify(const NotifyIconData& record) override;
     bool Delete(const NotifyIconData& record) override;
 
+    // The menu the icon offers on a right click (or the host's menu gesture).
+    void SetContextMenu(QMenu* menu);
+    // Whether a notification area is there to show the icon.
+    bool HostPresent() const;
+
     // The icon Qt shows: its place on the screen, its tooltip, its signals.
     QSystemTrayIcon& TrayIcon() { return trayIcon_; }
 
@@ -41,6 +47,7 @@ class QtNotifyIconShell : public QObject, public NotifyIconShell {
     void ShowPicture(IconPicture picture);
     void ShowTip(const QString& tip);
     void Activated(QSystemTrayIcon::ActivationReason reason);
+    bool HostDrawsIcon() const;
     void Deliver(std::initializer_list<std::uint32_t> messages);
 
     QSystemTrayIcon trayIcon_;

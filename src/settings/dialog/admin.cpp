@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -23,6 +25,16 @@ namespace {
 constexpr std::string_view kReadFailure = "The settings could not be read: ";
 constexpr std::string_view kSaveFailure = "The settings could not be saved: ";
 
+// A tab page that does not fit a small screen (or large text) scrolls, so the
+// buttons below the tabs stay on the screen.
+QWidget* Scrolling(QWidget* page) {
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(page);
+    return area;
+}
+
 std::string WebPageOf(Settings& settings) {
     try {
         return ProductWebPageUrl(settings);
@@ -38,16 +50,14 @@ Admin::Admin(AdminPorts ports) : ports_(std::move(ports)) {
     setModal(false);
     SSTab1 = new QTabWidget;
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->tabBar()->setUsesScrollButtons(false);
+    // One row of tabs; on a narrow screen it scrolls instead of cutting captions.
+    SSTab1->tabBar()->setUsesScrollButtons(true);
     SSTab1->tabBar()->setElideMode(Qt::ElideNone);
-    SSTab1->setMinimumSize(940, 480);
     AddTabs();
     StatusBar1 = new QStatusBar;
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setSizeGripEnabled(false);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(NewBanner());
     layout->addWidget(SSTab1);
     layout->addLayout(NewButtons());
@@ -68,11 +78,12 @@ void Admin::AddTabs() {
     settingsTabs_ = {phoneBook_, dynamicDns_, hostCheck_, launchProgram,
                      smtp,       p2p,         logFiles_,  alerts_};
 
-    const char* const captions[] = {"Phone &Book Entry", "&Dynamic DNS", "DNS &Resolution Check",
-                                    "&Launch Program",   "&SMTP",        "&P2P",
-                                    "&Log Files",        "&Alerts"};
+    // Each access key is used once in the row.
+    const char* const captions[] = {"&Connection",     "&Dynamic DNS", "DNS &Resolution Check",
+                                    "&Launch Program", "&SMTP",        "&P2P",
+                                    "Log &Files",      "&Alerts"};
     for (std::size_t index = 0; index < settingsTabs_.size(); ++index)
-        SSTab1->addTab(settingsTabs_[index], QString::fromLatin1(captions[index]));
+        SSTab1->addTab(Scrolling(settingsTabs_[index]), QString::fromLatin1(captions[index]));
     SSTab1->addTab(NewHelpText("Help_About", QString::fromUtf8(help_text::About)),
                    QStringLiteral("A&bout"));
 }
@@ -123,12 +134,22 @@ void Admin::Form_Load() {
         findChild<QPushButton*>(QStringLiteral("Cmd_SaveChanges"))->setEnabled(false);
     hostCheck_->Chk_CheckHost_Click();
     setWindowTitle(QString::fromStdString(ports_.caption));
+    FitToScreen();
     show();
     if (loaded && phoneBook_->EntryCount() > 0)
         Attempt(kReadFailure, [this] { ChoosePhoneEntry(); });
     logFiles_->FillLogList();
     dynamicDns_->StartEditing();
     alerts_->StartEditing();
+}
+
+// The size the dialog was designed for, or as much of it as the screen holds.
+void Admin::FitToScreen() {
+    constexpr QSize kDesignSize(980, 640);
+    QSize wanted = sizeHint().expandedTo(kDesignSize);
+    if (const QScreen* shown = screen())
+        wanted = wanted.boundedTo(shown->availableGeometry().size() * 0.95);
+    resize(wanted);
 }
 
 void Admin::ChoosePhoneEntry() {
@@ -139,7 +160,7 @@ void Admin::ChoosePhoneEntry() {
         ports_.dialer->SetEntryName(stored);
         return;
     }
-    ShowStatus("No Default RAS entry selected.");
+    ShowStatus("No connection selected.");
     phoneBook_->ChooseEntry(0);
     phoneBook_->ClearDialing();
     SaveSettings();

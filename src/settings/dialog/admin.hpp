@@ -43,6 +43,7 @@ class Admin : public QDialog {
     void Cmd_ResetReboot_Click();
     void Form_Unload();
     void ChoosePhoneEntry();
+    void FitToScreen();
     void ShowStatus(const std::string& text);
     // Runs `step`; a store error is shown after `failure` and gives false.
     bool Attempt(std::string_view failure, const std::function<void()>& step);

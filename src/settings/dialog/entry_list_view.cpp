@@ -44,8 +44,11 @@ void EntryListView::Append(const Entry& row) {
     addTopLevelItem(item);
 }
 
+// The selection, not the focus row: a row deselected with Ctrl+click keeps
+// the focus but must not be acted on.
 int EntryListView::SelectedRow() const {
-    return currentItem() ? indexOfTopLevelItem(currentItem()) : -1;
+    const QList<QTreeWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? -1 : indexOfTopLevelItem(selected.first());
 }
 
 Entry EntryListView::Row(int index) const {

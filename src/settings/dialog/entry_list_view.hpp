@@ -18,7 +18,7 @@ class EntryListView : public QTreeWidget {
     void SetRows(const std::vector<Entry>& rows);
     std::vector<Entry> Rows() const;
     void Append(const Entry& row);
-    // The current entry's index; -1 when there is none.
+    // The selected entry's index; -1 when none is selected.
     int SelectedRow() const;
     Entry Row(int index) const;
     void RemoveRow(int index);

@@ -24,7 +24,7 @@ const char* const PhoneBookEntry =
     "Failures before Reboot:\n"
     "How many failed attempts in a row lead to a restart of the computer.\n"
     "\n"
-    "Start with windows:\n"
+    "Start when I log in:\n"
     "Starts Vellicord with your desktop session, through an XDG autostart entry.";
 
 const char* const DynamicDns =

@@ -27,9 +27,12 @@ void ItemListBox::Append(const std::string& text) {
     addItem(line);
 }
 
+// The selection, not the focus row: a line deselected with Ctrl+click keeps
+// the focus but must stay.
 void ItemListBox::RemoveSelected() {
-    if (currentRow() >= 0)
-        delete takeItem(currentRow());
+    const QList<QListWidgetItem*> selected = selectedItems();
+    if (!selected.isEmpty())
+        delete takeItem(row(selected.first()));
 }
 
 }  // namespace vellicord

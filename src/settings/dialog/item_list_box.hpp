@@ -15,7 +15,7 @@ class ItemListBox : public QListWidget {
     void SetItems(const std::vector<std::string>& items);
     std::vector<std::string> Items() const;
     void Append(const std::string& item);
-    // Removes the current line, if there is one.
+    // Removes the selected line, if one is selected.
     void RemoveSelected();
 };
 

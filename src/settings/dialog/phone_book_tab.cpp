@@ -18,7 +18,7 @@ PhoneBookTab::PhoneBookTab(std::function<void()> resetCounter) {
     Chk_AutoDial = NewCheckBox("Chk_AutoDial", QStringLiteral("Auto dial at startup"));
     Chk_KeepConnected = NewCheckBox("Chk_KeepConnected", QStringLiteral("Keep connected"));
     Chk_StartWithWindow =
-        NewCheckBox("Chk_StartWithWindow", QStringLiteral("Start Vellicord with Windows"));
+        NewCheckBox("Chk_StartWithWindow", QStringLiteral("Start Vellicord when I log in"));
     QWidget* rebootRow = nullptr;
     RebootCount =
         NewSlider("RebootCount", QStringLiteral("Maximum Reboot Count - (0 disables Reboots)"),

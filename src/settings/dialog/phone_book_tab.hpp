@@ -13,7 +13,7 @@
 
 namespace vellicord {
 
-// "Phone Book Entry": which connection profile to keep up, dialling and the
+// The "Connection" tab: which connection profile to keep up, dialling and the
 // reboot counters.
 class PhoneBookTab : public SettingsTab {
   public:

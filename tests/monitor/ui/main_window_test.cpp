@@ -120,7 +120,7 @@ TEST_F(MainWindowTest, OffersTheFourCommandsHistoryAndSixPanelsByName) {
         {"Shutdown", "Shutdown", QKeySequence(Qt::CTRL | Qt::Key_S), false}};
     auto* options = window.findChild<QMenu*>("Options");
     ASSERT_NE(options, nullptr);
-    EXPECT_EQ(options->title(), "Options");
+    EXPECT_EQ(options->title(), "&Options");
     ASSERT_EQ(options->actions().size(), 5);
     for (std::size_t index = 0; index < std::size(commands); ++index) {
         const Command& command = commands[index];
@@ -226,6 +226,85 @@ TEST_F(MainWindowTest, ShortcutsActOnlyInTheActiveMainWindow) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(configurations, 1);
+}
+
+TEST_F(MainWindowTest, AltOOpensTheOptionsMenu) {
+    DoubleClickTray();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_O, Qt::AltModifier);
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return window.findChild<QMenu*>("Options")->isVisible(); }, 2000));
+}
+
+TEST_F(MainWindowTest, TrayMenuDrivesTheWindowCommandsAndFollowsThePausedMark) {
+    QMenu* menu = window.TrayMenu();
+    QStringList captions;
+    for (const QAction* entry : menu->actions())
+        captions << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
+    EXPECT_EQ(captions, QStringList({"Show Vellicord", "Paused", "Configure\u2026", "History\u2026",
+                                     "-", "Shutdown"}));
+    QAction* paused = window.findChild<QAction*>("TrayPaused");
+    ASSERT_NE(paused, nullptr);
+    EXPECT_TRUE(paused->isCheckable());
+    EXPECT_TRUE(paused->isChecked());
+
+    paused->trigger();
+    EXPECT_FALSE(paused->isChecked());
+    EXPECT_FALSE(Action("Paused")->isChecked());
+    EXPECT_TRUE(timer.Enabled());
+    Action("Paused")->trigger();
+    EXPECT_TRUE(paused->isChecked());
+    EXPECT_FALSE(timer.Enabled());
+
+    window.findChild<QAction*>("TrayShow")->trigger();
+    EXPECT_TRUE(Shown());
+    int histories = 0;
+    window.SetHistoryCommand([&] { ++histories; });
+    window.findChild<QAction*>("TrayHistory")->trigger();
+    EXPECT_EQ(histories, 1);
+    window.findChild<QAction*>("TrayConfigure")->trigger();
+    EXPECT_EQ(configurations, 1);
+    EXPECT_FALSE(window.isVisible());
+
+    // A command offered later goes above the separator, Shutdown stays last.
+    QAction extra(QStringLiteral("Extra"));
+    extra.setObjectName(QStringLiteral("Extra"));
+    window.OfferInTrayMenu(&extra, QStringLiteral("Extra\u2026"));
+    EXPECT_EQ(menu->actions().at(4)->text(), "Extra\u2026");
+    EXPECT_EQ(menu->actions().last()->text(), "Shutdown");
+
+    messageBox.answer = MessageBoxAnswer::Yes;
+    window.findChild<QAction*>("TrayShutdown")->trigger();
+    EXPECT_EQ(messageBox.shown.size(), 1u);
+    EXPECT_TRUE(form.Unloaded());
+}
+
+TEST_F(MainWindowTest, WithoutATrayTheWindowStaysInTheTaskBarWhenPutAway) {
+    window.ShowInTaskBar();
+    EXPECT_TRUE(Shown());
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::Tool));
+    for (QAction* putAway : {Action("Hide"), Action("Configure")}) {
+        SCOPED_TRACE(putAway->objectName().toStdString());
+        putAway->trigger();
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(window.isMinimized());
+        DoubleClickTray();
+        EXPECT_TRUE(Shown());
+    }
+}
+
+TEST_F(MainWindowTest, LogViewerWrapsALongLineAndShowsItWholeInItsTooltip) {
+    const std::string line(40, 'x');
+    log.Log("Using the simulated line: " + line + " " + line);
+    DoubleClickTray();
+    window.resize(300, 300);
+    QApplication::processEvents();
+    const int last = LogViewer()->count() - 1;
+    QListWidgetItem* item = LogViewer()->item(last);
+    EXPECT_EQ(item->toolTip(), item->text());
+    const QRect place = LogViewer()->visualItemRect(item);
+    EXPECT_LE(place.right(), LogViewer()->viewport()->width());
+    EXPECT_GE(place.height(), 2 * LogViewer()->fontMetrics().height());
 }
 
 TEST_F(MainWindowTest, LogViewerFollowsTheLogWindowModel) {

@@ -83,10 +83,13 @@ TEST_F(QtNotifyIconShellTest, RefusesWhatDoesNotNameTheShownIcon) {
     EXPECT_TRUE(Icon().isVisible());
 }
 
+// Offscreen the icon has no place on the screen, like an item that a
+// StatusNotifierItem host draws: its one activation counts as a double-click.
+// (An icon docked in an X tray is in tray_host_test.)
 TEST_F(QtNotifyIconShellTest, ActivationReasonsBecomeMouseMessages) {
     const std::vector<std::pair<QSystemTrayIcon::ActivationReason, std::vector<std::uint32_t>>>
         table = {
-            {QSystemTrayIcon::Trigger, {WM_LBUTTONDOWN, WM_LBUTTONUP}},
+            {QSystemTrayIcon::Trigger, {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}},
             {QSystemTrayIcon::DoubleClick, {WM_LBUTTONDBLCLK}},
             {QSystemTrayIcon::Context, {WM_RBUTTONDOWN, WM_RBUTTONUP}},
             {QSystemTrayIcon::MiddleClick, {WM_MBUTTONDOWN, WM_MBUTTONUP}},
@@ -111,7 +114,7 @@ TEST_F(QtNotifyIconShellTest, MessagesComeOnlyForAShownIconAddedWithNifMessage) 
     EXPECT_TRUE(events.messages.empty());
 }
 
-TEST_F(QtNotifyIconShellTest, TrayAreaShowsItsIconAndHearsADoubleClick) {
+TEST_F(QtNotifyIconShellTest, TrayAreaShowsItsIconAndTakesAHostActivationForADoubleClick) {
     fakes::RecordingTrayAreaEvents host;
     {
         TrayArea tray(shell, TrayArea::DefaultRandomSource());
@@ -123,7 +126,6 @@ TEST_F(QtNotifyIconShellTest, TrayAreaShowsItsIconAndHearsADoubleClick) {
         EXPECT_EQ(Icon().toolTip(), "Vellicord - Disconnected");
 
         emit Icon().activated(QSystemTrayIcon::Trigger);
-        emit Icon().activated(QSystemTrayIcon::DoubleClick);
         EXPECT_EQ(host.raised, (std::vector<std::string>{"MouseDown 1", "MouseUp 1", "DblClick"}));
     }
     EXPECT_FALSE(Icon().isVisible()) << "the ended control leaves no icon behind";

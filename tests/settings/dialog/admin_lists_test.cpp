@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QListWidget>
 #include <QTimeEdit>
@@ -257,6 +258,56 @@ TEST_F(AdminLists, FilePickersFillTheirFieldsAndCancelChangesNothing) {
     QTest::mouseClick(programs->viewport(), Qt::LeftButton, {},
                       programs->visualItemRect(programs->item(0)).center());
     EXPECT_EQ(programs->toolTip(), "/usr/bin/photo-sync");
+}
+
+// Each editor holds two entries; the first is clicked, then Ctrl+clicked,
+// which leaves it the focus row but not selected.
+TEST_F(AdminLists, RemoveActsOnTheSelectionOnlyInEveryEditor) {
+    RewriteEntries(settings, SMTPEntries,
+                   {{"a@example.org", "me@example.org", "smtp", "25", "", ""},
+                    {"b@example.org", "me@example.org", "smtp", "25", "", ""}});
+    RewriteEntries(
+        settings, DynamicDNSEntries,
+        {{"DtDNS", "a.example.org", "n/a", "x"}, {"DynDNS", "b.example.org", "me", "y"}});
+    RewriteEntries(settings, TimeExclusionEntries,
+                   {{"Sunday", "22:00", "08:00"}, {"Monday", "22:00", "08:00"}});
+    settings.Set("DNSHostList", "a.example.org;b.example.org");
+    settings.Set("Applist", "/usr/bin/a;/usr/bin/b");
+    Open();
+
+    const struct {
+        const char* list;
+        const char* remove;
+    } editors[] = {{"LV_SMTP", "Cmd_RemoveSMTP"},
+                   {"ListView1", "Cmd_RemoveEntry"},
+                   {"LV_Time", "Cmd_RemoveTime"},
+                   {"ListDNSHostName", "CmdRemoveHost"},
+                   {"Lst_ProgramList", "Cmd_Remove"}};
+    for (const auto& editor : editors) {
+        SCOPED_TRACE(editor.list);
+        auto* view = Find<QAbstractItemView>(editor.list);
+        ShowTabOf(view);
+        const auto rowCount = [view] { return view->model()->rowCount(); };
+        const auto firstCell = [view](int row) {
+            return view->model()->index(row, 0).data().toString();
+        };
+        const QString second = firstCell(1);
+        const QPoint first = view->visualRect(view->model()->index(0, 0)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, first);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::ControlModifier, first);
+        ASSERT_EQ(view->currentIndex().row(), 0);
+        ASSERT_TRUE(view->selectionModel()->selectedIndexes().isEmpty());
+
+        Click(editor.remove);
+        EXPECT_EQ(rowCount(), 2) << "removed with nothing selected";
+
+        view->selectionModel()->select(
+            view->model()->index(1, 0),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Click(editor.remove);
+        ASSERT_EQ(rowCount(), 1);
+        EXPECT_NE(firstCell(0), second) << "the focus row went instead of the selected one";
+    }
 }
 
 }  // namespace

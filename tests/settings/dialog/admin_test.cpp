@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <QScreen>
+
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QSlider>
@@ -28,13 +30,40 @@ TEST_F(AdminLoad, ShowsNineTabsInOneRowWithTheirAccessKeys) {
     for (int index = 0; index < tabs->count(); ++index)
         captions << tabs->tabText(index);
     EXPECT_EQ(captions,
-              QStringList({"Phone &Book Entry", "&Dynamic DNS", "DNS &Resolution Check",
-                           "&Launch Program", "&SMTP", "&P2P", "&Log Files", "&Alerts", "A&bout"}));
+              QStringList({"&Connection", "&Dynamic DNS", "DNS &Resolution Check",
+                           "&Launch Program", "&SMTP", "&P2P", "Log &Files", "&Alerts", "A&bout"}));
+    QString keys;
+    for (const QString& caption : captions)
+        keys += caption.at(caption.indexOf(QLatin1Char('&')) + 1).toLower();
+    for (const QChar key : keys)
+        EXPECT_EQ(keys.count(key), 1) << "access key " << key.toLatin1() << " is not unique";
     const QTabBar* bar = tabs->tabBar();
-    EXPECT_EQ(bar->tabRect(0).top(), bar->tabRect(8).top()) << "the tabs wrap or scroll";
+    EXPECT_EQ(bar->tabRect(0).top(), bar->tabRect(8).top()) << "the tabs wrap";
+    // With room enough every caption shows whole, without scrolling.
+    dialog->resize(1000, 700);
+    QApplication::processEvents();
     EXPECT_LE(bar->tabRect(8).right(), tabs->width());
     EXPECT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->windowTitle(), QString::fromLatin1(kCaption));
+}
+
+// The offscreen screen (800 x 600) is smaller than the dialog's design size:
+// the dialog shrinks to it, and the buttons and the status bar stay on it.
+TEST_F(AdminLoad, FitsASmallScreenWithItsButtonsInReach) {
+    Open();
+    QApplication::processEvents();
+    const QRect screen = dialog->screen()->availableGeometry();
+    ASSERT_LT(screen.width(), 980);
+    EXPECT_TRUE(screen.contains(dialog->geometry())) << "dialog larger than the screen";
+    for (const char* name : {"Cmd_SaveChanges", "Command1", "StatusBar1"}) {
+        const auto* control = Find<QWidget>(name);
+        const QRect place(control->mapTo(dialog, QPoint(0, 0)), control->size());
+        EXPECT_TRUE(dialog->rect().contains(place)) << name;
+    }
+    const QSize before = dialog->size();
+    dialog->resize(before - QSize(100, 100));
+    QApplication::processEvents();
+    EXPECT_EQ(dialog->size(), before - QSize(100, 100)) << "the dialog cannot be made smaller";
 }
 
 TEST_F(AdminLoad, EveryControlCarriesItsDocumentedName) {
@@ -119,7 +148,7 @@ TEST_F(AdminLoad, EveryControlCarriesItsDocumentedName) {
 TEST_F(AdminLoad, FirstOpeningChoosesTheFirstEntryAndStoresEverythingAtOnce) {
     Open();
 
-    EXPECT_EQ(Status(), "No Default RAS entry selected.");
+    EXPECT_EQ(Status(), "No connection selected.");
     EXPECT_EQ(Find<QComboBox>("comboPhoneEntry")->currentText(), "DSL line");
     EXPECT_EQ(Find<QComboBox>("comboPhoneEntry")->count(), 3);
     EXPECT_FALSE(Checked("Chk_AutoDial"));
@@ -145,7 +174,7 @@ TEST_F(AdminLoad, AStoredEntryIsChosenOnlyWhenItMatchesExactly) {
     settings.Set("PhoneEntry", "office vpn");
     settings.Set("Autodial", "1");
     Open();
-    EXPECT_EQ(Status(), "No Default RAS entry selected.") << "letter case must count";
+    EXPECT_EQ(Status(), "No connection selected.") << "letter case must count";
     EXPECT_EQ(Stored("PhoneEntry"), "DSL line");
     EXPECT_EQ(Stored("Autodial"), "0");
 
