@@ -76,13 +76,28 @@ struct Server {
     std::string rest;
 };
 
-// The server as set, or the default when unset or empty.
-Server ServerOf(const std::optional<std::string>& setting, std::string_view fallback) {
-    const std::string value = setting && !setting->empty() ? *setting : std::string(fallback);
+Server SplitServer(const std::string& value, std::string_view bareScheme) {
     const auto separator = value.find("://");
     if (separator == std::string::npos)
-        return {"http://", value};
+        return {std::string(bareScheme), value};
     return {value.substr(0, separator + 3), value.substr(separator + 3)};
+}
+
+// The server as set, or the default when unset or empty.
+Server ServerOf(const std::optional<std::string>& setting, std::string_view fallback,
+                std::string_view bareScheme = "http://") {
+    return SplitServer(setting && !setting->empty() ? *setting : std::string(fallback), bareScheme);
+}
+
+// An entry's own server without its closing slashes, where it names one; a
+// bare host means https.
+Server UpdateServerOf(std::string entryServer, const std::optional<std::string>& setting,
+                      std::string_view fallback, std::string_view bareScheme) {
+    while (entryServer.ends_with('/'))
+        entryServer.pop_back();
+    if (entryServer.empty())
+        return ServerOf(setting, fallback, bareScheme);
+    return SplitServer(entryServer, "https://");
 }
 
 // "http://" or "https://" in any letter case, then anything.
@@ -113,6 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string password = input.ConsumeRandomLengthString(64);
     const std::string host = input.ConsumeRandomLengthString(64);
     const std::string address = input.ConsumeRandomLengthString(64);
+    const std::string entryServer = input.ConsumeRandomLengthString(64);
     const auto dtDnsServer = MaybeString(input);
     const auto dynDnsServer = MaybeString(input);
     const auto versionServer = MaybeString(input);
@@ -131,15 +147,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (productPage)
         settings.Set(service_url::ProductWebPageKey, *productPage);
 
-    const Server dtDns = ServerOf(dtDnsServer, service_url::DtDNSDefault);
-    const std::string dtDnsUrl = DtDnsUpdateUrl(settings, host, password, address);
+    const Server dtDns =
+        UpdateServerOf(entryServer, dtDnsServer, service_url::DtDNSDefault, "http://");
+    const std::string dtDnsUrl = DtDnsUpdateUrl(settings, entryServer, host, password, address);
     const std::string dtDnsBase = dtDns.scheme + dtDns.rest + "/api/autodns.cfm?";
     Require(dtDnsUrl.starts_with(dtDnsBase), "a DtDNS update goes to its server's page");
     RequireQuery(std::string_view(dtDnsUrl).substr(dtDnsBase.size()), {"id", "pw", "ip", "client"},
                  {host, password, address, "Vellicord_v1.0"});
 
-    const Server dynDns = ServerOf(dynDnsServer, service_url::DynDNSDefault);
-    const std::string dynDnsUrl = DynDnsUpdateUrl(settings, user, password, host, address);
+    const Server dynDns =
+        UpdateServerOf(entryServer, dynDnsServer, service_url::DynDNSDefault, "https://");
+    const std::string dynDnsUrl =
+        DynDnsUpdateUrl(settings, entryServer, user, password, host, address);
     Require(dynDnsUrl.starts_with(dynDns.scheme), "a DynDNS update keeps its server's scheme");
     std::string_view rest = std::string_view(dynDnsUrl).substr(dynDns.scheme.size());
     const std::string_view account = rest.substr(0, rest.find('@'));

@@ -6,8 +6,18 @@
 #include <cstdio>
 
 #include "monitor/product_version.hpp"
+#include "settings/trusted_authorities.hpp"
 
 namespace vellicord {
+
+namespace {
+
+// Read at each request, so a change in the dialog counts from the next one.
+TrustedAuthorities TrustedCAFileSetting(Settings& settings) {
+    return [&settings] { return settings.GetSetting(section::Settings, kTrustedCAFileKey, ""); };
+}
+
+}  // namespace
 
 ProgramBasics::ProgramBasics(const XdgPaths& paths, DialerKind kind)
     : settings(files, paths.SettingsFile()),
@@ -22,6 +32,9 @@ MonitorProgram::MonitorProgram(ProgramBasics& basics, const ProgramViews& views,
       form_(MonitorPorts{basics.settings, basics.log, basics.clock, *basics.dialer, basics.timer,
                          views.window, basics.application, autostart, instance, systemRestart_,
                          speaker_, views.messageBox}),
+      fetcher_(CurlPageFetcher::kDefaultLimit, CurlPageFetcher::kDefaultBodyLimit,
+               TrustedCAFileSetting(basics.settings)),
+      mail_(CurlMailTransport::kDefaultLimit, TrustedCAFileSetting(basics.settings)),
       services_(form_,
                 ServicePorts{basics.settings, basics.log, basics.files, basics.clock,
                              *basics.dialer, basics.timer, views.tray, views.status, reachability_,

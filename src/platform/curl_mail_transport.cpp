@@ -99,7 +99,8 @@ void EndSession(CURL* handle) {
         ::shutdown(socket, SHUT_RDWR);
 }
 
-std::optional<std::string> Perform(const MailMessage& message, std::chrono::milliseconds limit) {
+std::optional<std::string> Perform(const MailMessage& message, const std::string& caFile,
+                                   std::chrono::milliseconds limit) {
     const std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(),
                                                                    &curl_easy_cleanup);
     if (!curl)
@@ -114,6 +115,7 @@ std::optional<std::string> Perform(const MailMessage& message, std::chrono::mill
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, ServerUrl(message).c_str());
     curl_easy_setopt(handle, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    TrustAuthorities(handle, caFile);
     if (!message.user.empty()) {
         curl_easy_setopt(handle, CURLOPT_USERNAME, message.user.c_str());
         curl_easy_setopt(handle, CURLOPT_PASSWORD, message.password.c_str());
@@ -138,7 +140,8 @@ std::optional<std::string> Perform(const MailMessage& message, std::chrono::mill
 
 }  // namespace
 
-CurlMailTransport::CurlMailTransport(std::chrono::milliseconds limit) : limit_(limit) {
+CurlMailTransport::CurlMailTransport(std::chrono::milliseconds limit, TrustedAuthorities trusted)
+    : limit_(limit), trusted_(std::move(trusted)) {
     // Reference-counted and thread-safe in the libcurl we build against; a
     // worker left running at exit still finds the library set up.
     curl_global_init(CURL_GLOBAL_DEFAULT);
@@ -148,8 +151,10 @@ std::optional<std::string> CurlMailTransport::Send(const MailMessage& message) {
     if (auto refusal = Refusal(message))
         return refusal;
     const auto limit = limit_;
+    const std::string caFile = trusted_ ? trusted_() : std::string();
     auto outcome = RunOnWorker<std::optional<std::string>>(
-        [message, limit] { return Perform(message, limit); }, limit_ + kWorkerGrace);
+        [message, caFile, limit] { return Perform(message, caFile, limit); },
+        limit_ + kWorkerGrace);
     if (!outcome)
         return "No answer from " + message.server + " within " +
                std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit_).count()) +

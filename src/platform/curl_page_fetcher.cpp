@@ -45,8 +45,16 @@ struct EasyDeleter {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
 };
 
-Reply Download(const std::string& url, const std::string& userAgent,
-               std::chrono::milliseconds limit, std::size_t bodyLimit) {
+struct Request {
+    std::string url;
+    std::string userAgent;
+    std::string caFile;
+    std::chrono::milliseconds limit;
+    std::size_t bodyLimit;
+};
+
+Reply Download(const Request& request) {
+    const std::string& url = request.url;
     Reply reply;
     const std::unique_ptr<CURL, EasyDeleter> curl(curl_easy_init());
     if (!curl) {
@@ -54,16 +62,17 @@ Reply Download(const std::string& url, const std::string& userAgent,
         return reply;
     }
     char error[CURL_ERROR_SIZE] = "";
-    BodySink sink{&reply.body, bodyLimit};
+    BodySink sink{&reply.body, request.bodyLimit};
     CURL* handle = curl.get();
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_USERAGENT, userAgent.c_str());
+    curl_easy_setopt(handle, CURLOPT_USERAGENT, request.userAgent.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(limit.count()));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(request.limit.count()));
+    TrustAuthorities(handle, request.caFile);
     curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);  // signals would hit any thread
     curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, CollectBody);
@@ -108,8 +117,9 @@ std::string FailureText(const std::string& url, const std::string& reason) {
 
 }  // namespace
 
-CurlPageFetcher::CurlPageFetcher(std::chrono::milliseconds limit, std::size_t bodyLimit)
-    : limit_(limit), bodyLimit_(bodyLimit) {
+CurlPageFetcher::CurlPageFetcher(std::chrono::milliseconds limit, std::size_t bodyLimit,
+                                 TrustedAuthorities trusted)
+    : limit_(limit), bodyLimit_(bodyLimit), trusted_(std::move(trusted)) {
     // Both libraries want their global set-up done before threads use them.
     // It is reference-counted and left in place for the life of the process,
     // since an abandoned worker may still be using it.
@@ -118,11 +128,9 @@ CurlPageFetcher::CurlPageFetcher(std::chrono::milliseconds limit, std::size_t bo
 }
 
 FetchedPage CurlPageFetcher::FetchPage(const std::string& url, const std::string& userAgent) {
-    const auto limit = limit_;
-    const auto bodyLimit = bodyLimit_;
+    Request request{url, userAgent, trusted_ ? trusted_() : std::string(), limit_, bodyLimit_};
     const auto reply = RunOnWorker<Reply>(
-        [url, userAgent, limit, bodyLimit] { return Download(url, userAgent, limit, bodyLimit); },
-        limit_ + kWorkerGrace);
+        [request = std::move(request)] { return Download(request); }, limit_ + kWorkerGrace);
     if (!reply) {
         return {FailureText(
             url, "no answer within " + std::to_string(limit_.count()) + " milliseconds")};

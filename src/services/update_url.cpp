@@ -19,14 +19,33 @@ struct ServerUrl {
     std::string rest;    // server, port and path prefix
 };
 
-ServerUrl ReadServerUrl(Settings& settings, std::string_view key, std::string_view fallback) {
+constexpr std::string_view kHttp = "http://";
+constexpr std::string_view kHttps = "https://";
+
+ServerUrl SplitServerUrl(const std::string& value, std::string_view bareScheme) {
+    const auto separator = value.find("://");
+    if (separator == std::string::npos)
+        return {std::string(bareScheme), value};
+    return {value.substr(0, separator + 3), value.substr(separator + 3)};
+}
+
+ServerUrl ReadServerUrl(Settings& settings, std::string_view key, std::string_view fallback,
+                        std::string_view bareScheme = kHttp) {
     std::string value = settings.GetSetting(section::Settings, key, fallback);
     if (value.empty())
         value = fallback;
-    const auto separator = value.find("://");
-    if (separator == std::string::npos)
-        return {"http://", value};
-    return {value.substr(0, separator + 3), value.substr(separator + 3)};
+    return SplitServerUrl(value, bareScheme);
+}
+
+// The entry's own server when it names one, else the service's.
+ServerUrl UpdateServer(Settings& settings, std::string_view entryServer, std::string_view key,
+                       std::string_view fallback, std::string_view bareScheme) {
+    std::string value(entryServer);
+    while (value.ends_with('/'))
+        value.pop_back();  // a base written with its slash must not double the path's
+    if (value.empty())
+        return ReadServerUrl(settings, key, fallback, bareScheme);
+    return SplitServerUrl(value, kHttps);
 }
 
 }  // namespace
@@ -47,20 +66,21 @@ std::string PercentEncode(std::string_view value) {
     return encoded;
 }
 
-std::string DtDnsUpdateUrl(Settings& settings, std::string_view host, std::string_view password,
-                           std::string_view address) {
-    const ServerUrl server =
-        ReadServerUrl(settings, service_url::DtDNSKey, service_url::DtDNSDefault);
+std::string DtDnsUpdateUrl(Settings& settings, std::string_view entryServer, std::string_view host,
+                           std::string_view password, std::string_view address) {
+    const ServerUrl server = UpdateServer(settings, entryServer, service_url::DtDNSKey,
+                                          service_url::DtDNSDefault, kHttp);
     return server.scheme + server.rest + "/api/autodns.cfm?id=" + PercentEncode(host) +
            "&pw=" + PercentEncode(password) + "&ip=" + PercentEncode(address) +
            "&client=Vellicord_v" + std::to_string(kMajorVersion) + "." +
            std::to_string(kMinorVersion);
 }
 
-std::string DynDnsUpdateUrl(Settings& settings, std::string_view user, std::string_view password,
-                            std::string_view host, std::string_view address) {
-    const ServerUrl server =
-        ReadServerUrl(settings, service_url::DynDNSKey, service_url::DynDNSDefault);
+std::string DynDnsUpdateUrl(Settings& settings, std::string_view entryServer, std::string_view user,
+                            std::string_view password, std::string_view host,
+                            std::string_view address) {
+    const ServerUrl server = UpdateServer(settings, entryServer, service_url::DynDNSKey,
+                                          service_url::DynDNSDefault, kHttps);
     return server.scheme + PercentEncode(user) + ":" + PercentEncode(password) + "@" + server.rest +
            "/nic/update?" + "hostname=" + PercentEncode(host) + "&" +
            "myip=" + PercentEncode(address);

@@ -31,17 +31,22 @@ std::optional<Entry> DynamicDnsEntryFrom(const DynamicDnsFields& fields) {
     if (fields.Host.empty() || fields.Password.empty())
         return std::nullopt;
     return Entry{fields.Service, Trimmed(fields.Host), Trimmed(fields.User),
-                 Scramble(fields.Password)};
+                 Scramble(fields.Password),
+                 TakesOwnServer(fields.Service) ? Trimmed(fields.Server) : std::string()};
 }
 
 DynamicDnsFields DynamicDnsFieldsFrom(const Entry& entry) {
-    return {entry.at(0), entry.at(1), entry.at(2), Scramble(entry.at(3))};
+    return {entry.at(0), entry.at(1), entry.at(2), Scramble(entry.at(3)), entry.at(4)};
 }
 
 UserNameField UserNameFieldFor(std::string_view service) {
     if (service == kDtDnsService)
         return {"n/a", false};
     return {"", true};
+}
+
+bool TakesOwnServer(std::string_view service) {
+    return service == kDynDnsService;
 }
 
 std::string WithTrailingSlash(std::string folder) {

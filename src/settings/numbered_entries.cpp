@@ -43,8 +43,11 @@ void RewriteEntries(Settings& settings, const EntryTable& table, const std::vect
     }
     int number = 1;
     for (const Entry& row : rows) {
-        for (std::size_t field = 0; field < row.size(); ++field)
+        for (std::size_t field = 0; field < row.size(); ++field) {
+            if (table.fields[field] == table.laterField && row[field].empty())
+                continue;
             settings.SaveSetting(table.section, EntryKey(table.fields[field], number), row[field]);
+        }
         ++number;
     }
 }

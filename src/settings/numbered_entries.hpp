@@ -16,18 +16,22 @@ struct EntryTable {
     std::string_view section;
     std::span<const std::string_view> fields;  // in the order written; the first is the marker
     std::span<const std::string_view> deletionOrder;  // the same fields, in the order deleted
+    // A field added later, written only when it holds a value, so that lists
+    // stored before it existed save unchanged; "" for none.
+    std::string_view laterField = {};
 };
 
 namespace entry_fields {
-inline constexpr std::string_view DynamicDNS[] = {"Service", "Host", "User", "Password"};
-inline constexpr std::string_view DynamicDNSDeletion[] = {"Service", "User", "Host", "Password"};
+inline constexpr std::string_view DynamicDNS[] = {"Service", "Host", "User", "Password", "Server"};
+inline constexpr std::string_view DynamicDNSDeletion[] = {"Service", "User", "Host", "Password",
+                                                          "Server"};
 inline constexpr std::string_view SMTP[] = {"SMTPTo",   "SMTPFrom", "SMTPServer",
                                             "SMTPPort", "SMTPUser", "SMTPPassword"};
 inline constexpr std::string_view TimeExclusion[] = {"Day", "From", "To"};
 }  // namespace entry_fields
 
 inline constexpr EntryTable DynamicDNSEntries{section::DynamicDNS, entry_fields::DynamicDNS,
-                                              entry_fields::DynamicDNSDeletion};
+                                              entry_fields::DynamicDNSDeletion, "Server"};
 inline constexpr EntryTable SMTPEntries{section::SMTP, entry_fields::SMTP, entry_fields::SMTP};
 inline constexpr EntryTable TimeExclusionEntries{
     section::TimeExclusion, entry_fields::TimeExclusion, entry_fields::TimeExclusion};

@@ -6,6 +6,7 @@
 
 #include "platform/ports/run_time_error.hpp"
 #include "settings/setting_number.hpp"
+#include "settings/trusted_authorities.hpp"
 #include "settings/value_list.hpp"
 
 namespace vellicord {
@@ -102,6 +103,7 @@ SettingsForm ReadSettingsForm(Settings& settings) {
     form.Applist = SplitList(ReadText(settings, "Applist", ""));
     form.SMTP = ReadEntries(settings, SMTPEntries);
     form.SendEmail = ReadCheckBox(settings, "SendEmail", 0);
+    form.TrustedCAFile = ReadText(settings, kTrustedCAFileKey, "");
     form.P2PIncomingPath = ReadText(settings, "P2PIncomingPath", "");
     form.P2PExePath = ReadText(settings, "P2PExePath", "");
     form.P2PExtension = ReadText(settings, "P2PExtension", ".part");
@@ -140,6 +142,7 @@ void WriteSettingsForm(Settings& settings, const SettingsForm& form) {
         SaveList(settings, "Applist", "LaunchApps", form.Applist);
         RewriteEntries(settings, SMTPEntries, form.SMTP);
         SaveSwitch(settings, "SendEmail", form.SendEmail);
+        SaveText(settings, kTrustedCAFileKey, form.TrustedCAFile);
         SaveText(settings, "P2PIncomingPath", form.P2PIncomingPath);
         SaveText(settings, "P2PExePath", form.P2PExePath);
         SaveText(settings, "P2PExtension", form.P2PExtension);

@@ -51,6 +51,7 @@ struct SettingsForm {
     std::vector<std::string> Applist;
     std::vector<Entry> SMTP;
     bool SendEmail = false;
+    std::string TrustedCAFile;
     std::string P2PIncomingPath;
     std::string P2PExePath;
     std::string P2PExtension = ".part";

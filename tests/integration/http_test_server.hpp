@@ -48,11 +48,22 @@ class HttpServerTest : public ::testing::Test {
         const std::string python = "/usr/bin/python3";
         if (access(python.c_str(), X_OK) != 0 && !UnderCi())
             GTEST_SKIP() << python << " is missing (Debian package python3)";
-        server_ = std::make_unique<ServerProcess>(std::vector<std::string>{
-            python, ServerScript("http_server.py"), "--port", std::to_string(port_), "--record",
-            record_, "--user", kUser, "--password", kPassword, "--version", "1.5"});
+        std::vector<std::string> command = {python,       ServerScript("http_server.py"),
+                                            "--port",     std::to_string(port_),
+                                            "--record",   record_,
+                                            "--user",     kUser,
+                                            "--password", kPassword,
+                                            "--version",  "1.5"};
+        for (const std::string& option : ServerOptions())
+            command.push_back(option);
+        server_ = std::make_unique<ServerProcess>(command);
         ASSERT_TRUE(ServerProcess::WaitForPort(port_)) << "the HTTP server did not start";
     }
+
+    // What a test adds to the server's command line.
+    virtual std::vector<std::string> ServerOptions() const { return {}; }
+    // A folder of the test's own, removed after it.
+    const std::string& Folder() const { return folder_; }
 
     // "http://127.0.0.1:<port>" followed by `path`.
     std::string Base(const std::string& path = "") const {

@@ -63,7 +63,7 @@ class NetworkChecksHttpTest : public testing::HttpServerTest {
     fakes::FakeDialer dialer;
     fakes::FakeResolver resolver;
     CurlPageFetcher fetcher{std::chrono::seconds(2)};
-    DynamicDnsUpdater updater{settings, log, dialer, resolver, fetcher};
+    DynamicDnsUpdater updater{settings, log, dialer, resolver, fetcher, clock};
     VersionChecker checker{settings, log, fetcher};
 };
 
@@ -95,11 +95,14 @@ TEST_F(NetworkChecksHttpTest, DynDnsGetsTheAccountAsBasicAuthentication) {
     EXPECT_EQ(requests[0].userAgent, "Vellicord - Vellicord - 1.0");
     EXPECT_EQ(requests[1].credentials, "alice:wrong");
     const auto logged = Logged();
-    ASSERT_EQ(logged.size(), 8u);
+    ASSERT_EQ(logged.size(), 9u);
     EXPECT_EQ(logged[2], "Dynamic DNS:good 10.0.0.2");
     EXPECT_EQ(logged[3], "Dynamic DNS update success!");
     EXPECT_EQ(logged[6], "Dynamic DNS: badauth");
     EXPECT_EQ(logged[7], "Dynamic DNS update failed!");
+    EXPECT_EQ(logged[8],
+              "Dynamic DNS update for home.example.net stopped until its settings "
+              "change or the program restarts");
 }
 
 TEST_F(NetworkChecksHttpTest, AServerThatNeverAnswersEndsInALoggedFailure) {

@@ -34,11 +34,12 @@ class ServerProcess {
     ServerProcess(const ServerProcess&) = delete;
     ServerProcess& operator=(const ServerProcess&) = delete;
 
-    // True once something accepts TCP connections on 127.0.0.1:port.
-    static bool WaitForPort(int port, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    // True once something accepts TCP connections on address:port.
+    static bool WaitForPort(int port, std::chrono::milliseconds limit = std::chrono::seconds(10),
+                            const char* address = "127.0.0.1") {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
-            if (Accepts(port))
+            if (Accepts(port, address))
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
@@ -75,12 +76,12 @@ class ServerProcess {
     }
 
   private:
-    static bool Accepts(int port) {
+    static bool Accepts(int port, const char* host) {
         const int fd = socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(static_cast<uint16_t>(port));
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        inet_pton(AF_INET, host, &address.sin_addr);
         const bool connected =
             connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
         close(fd);

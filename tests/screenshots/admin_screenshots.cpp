@@ -42,9 +42,10 @@ void FillSettings(fakes::MemorySettings& settings) {
     settings.Set("SoundAlert", "1");
     settings.Set("NetSend", "1");
     settings.Set("NetSendDestination", "user");
-    RewriteEntries(settings, DynamicDNSEntries,
-                   {{"DtDNS", "home.example.org", "n/a", Scramble("secret")},
-                    {"DynDNS", "office.example.net", "jsmith", Scramble("another")}});
+    RewriteEntries(
+        settings, DynamicDNSEntries,
+        {{"DtDNS", "home.example.org", "n/a", Scramble("secret"), ""},
+         {"DynDNS", "office.example.net", "jsmith", Scramble("another"), "dyn.example.org"}});
     RewriteEntries(settings, SMTPEntries,
                    {{"me@example.org", "box@example.org", "smtp.example.org", "587", "me",
                      Scramble("mailpass")}});

@@ -52,7 +52,7 @@ class DynamicDnsUpdaterTest : public ::testing::Test {
     fakes::FakeDialer dialer;
     fakes::FakeResolver resolver;
     fakes::FakePageFetcher fetcher;
-    DynamicDnsUpdater updater{settings, log, dialer, resolver, fetcher};
+    DynamicDnsUpdater updater{settings, log, dialer, resolver, fetcher, clock};
 };
 
 TEST_F(DynamicDnsUpdaterTest, WithoutHost1NothingHappens) {
@@ -103,17 +103,52 @@ TEST_F(DynamicDnsUpdaterTest, RequestsCarryEveryValueEncodedAndTheUserAgent) {
         EXPECT_EQ(request.userAgent, "Vellicord - Vellicord - 1.0");
 }
 
-TEST_F(DynamicDnsUpdaterTest, ServersDefaultToTheServicesOwnAndTakeABareName) {
+TEST_F(DynamicDnsUpdaterTest, ServersDefaultToTheServicesOwnAndABareDynDnsServerMeansHttps) {
     settings.DeleteSetting(section::Settings, "DtDNSUpdateURL");
-    settings.Set("DynDNSUpdateURL", "127.0.0.1:8080");
+    settings.DeleteSetting(section::Settings, "DynDNSUpdateURL");
     AddEntry(1, "DtDNS", "a.example", "n/a", "x");
     AddEntry(2, "DynDNS", "b.example", "u", "y");
+    updater.UpdateDynamicDNS();
+    settings.Set("DynDNSUpdateURL", "127.0.0.1:8080");
     updater.UpdateDynamicDNS();
     EXPECT_THAT(
         Urls(),
         ElementsAre("http://www.dtdns.com/api/autodns.cfm?id=a.example&pw=x&ip=10.0.0.2"
                     "&client=Vellicord_v1.0",
-                    "http://u:y@127.0.0.1:8080/nic/update?hostname=b.example&myip=10.0.0.2"));
+                    "https://u:y@members.dyndns.org/nic/update?hostname=b.example&myip=10.0.0.2",
+                    "http://www.dtdns.com/api/autodns.cfm?id=a.example&pw=x&ip=10.0.0.2"
+                    "&client=Vellicord_v1.0",
+                    "https://u:y@127.0.0.1:8080/nic/update?hostname=b.example&myip=10.0.0.2"));
+}
+
+struct ServerCase {
+    const char* service;
+    const char* server;
+    const char* url;
+};
+
+TEST_F(DynamicDnsUpdaterTest, AnEntrysOwnServerTakesThePlaceOfTheServices) {
+    const ServerCase cases[] = {
+        {"DynDNS", "", "http://u:p@dyn.test:8245/nic/update?hostname=h.example&myip=10.0.0.2"},
+        {"DynDNS", "dyn.example.org",
+         "https://u:p@dyn.example.org/nic/update?hostname=h.example&myip=10.0.0.2"},
+        {"DynDNS", "dyn.example.org:8443",
+         "https://u:p@dyn.example.org:8443/nic/update?hostname=h.example&myip=10.0.0.2"},
+        {"DynDNS", "https://dyn.example.org/v3/",
+         "https://u:p@dyn.example.org/v3/nic/update?hostname=h.example&myip=10.0.0.2"},
+        {"DynDNS", "http://192.0.2.1:8080",
+         "http://u:p@192.0.2.1:8080/nic/update?hostname=h.example&myip=10.0.0.2"},
+        {"DtDNS", "dt.example.org",
+         "https://dt.example.org/api/autodns.cfm?id=h.example&pw=p&ip=10.0.0.2"
+         "&client=Vellicord_v1.0"},
+    };
+    for (const ServerCase& c : cases) {
+        fetcher.requests.clear();
+        AddEntry(1, c.service, "h.example", "u", "p");
+        settings.SaveSetting(section::DynamicDNS, "Server1", c.server);
+        updater.UpdateDynamicDNS();
+        EXPECT_THAT(Urls(), ElementsAre(c.url)) << "Server1=" << c.server;
+    }
 }
 
 TEST_F(DynamicDnsUpdaterTest, AnUnknownServiceSendsNothingAndFails) {
@@ -150,50 +185,132 @@ TEST_P(ReplyTest, IsJudgedByItsServicesRule) {
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, ReplyTest,
-    ::testing::Values(ReplyCase{"DtDNSAddressAnywhere",
-                                "DtDNS",
-                                "10.0.0.2",
-                                "Host home.example now points to 10.0.0.2.",
-                                {"Dynamic DNS:Host home.example now points to 10.0.0.2.",
-                                 "Dynamic DNS update success!"}},
-                      ReplyCase{"DtDNSWithoutAddress",
-                                "DtDNS",
-                                "10.0.0.2",
-                                "Invalid password",
-                                {"Dynamic DNS: Invalid password", "Dynamic DNS update failed!"}},
-                      ReplyCase{"DynDNSGood",
-                                "DynDNS",
-                                "10.0.0.2",
-                                "good 10.0.0.2",
-                                {"Dynamic DNS:good 10.0.0.2", "Dynamic DNS update success!"}},
-                      ReplyCase{"DynDNSAddressIsNotEnough",
-                                "DynDNS",
-                                "10.0.0.2",
-                                "nochg 10.0.0.2",
-                                {"Dynamic DNS: nochg 10.0.0.2", "Dynamic DNS update failed!"}},
-                      ReplyCase{"DynDNSGoodIsCaseSensitive",
-                                "DynDNS",
-                                "10.0.0.2",
-                                "GOOD 10.0.0.2",
-                                {"Dynamic DNS: GOOD 10.0.0.2", "Dynamic DNS update failed!"}},
-                      ReplyCase{"MultiLineFailureIsNotLogged",
-                                "DynDNS",
-                                "10.0.0.2",
-                                "badauth\r\nsee the help page",
-                                {"Dynamic DNS update failed!"}},
-                      ReplyCase{"EmptyPageEndsTheEntrySilently", "DynDNS", "10.0.0.2", "", {}},
-                      ReplyCase{"EmptyAddressFailsDtDNS",
-                                "DtDNS",
-                                "",
-                                "Host home.example now points to .",
-                                {"Dynamic DNS: Host home.example now points to .",
-                                 "Dynamic DNS update failed!"}},
-                      ReplyCase{"EmptyAddressFailsDynDNS",
-                                "DynDNS",
-                                "",
-                                "good",
-                                {"Dynamic DNS: good", "Dynamic DNS update failed!"}}),
+    ::testing::Values(
+        ReplyCase{"DtDNSAddressAnywhere",
+                  "DtDNS",
+                  "10.0.0.2",
+                  "Host home.example now points to 10.0.0.2.",
+                  {"Dynamic DNS:Host home.example now points to 10.0.0.2.",
+                   "Dynamic DNS update success!"}},
+        ReplyCase{"DtDNSWithoutAddress",
+                  "DtDNS",
+                  "10.0.0.2",
+                  "Invalid password",
+                  {"Dynamic DNS: Invalid password", "Dynamic DNS update failed!"}},
+        ReplyCase{"DynDNSGood",
+                  "DynDNS",
+                  "10.0.0.2",
+                  "good 10.0.0.2",
+                  {"Dynamic DNS:good 10.0.0.2", "Dynamic DNS update success!"}},
+        ReplyCase{"DynDNSNoChangeIsTaken",
+                  "DynDNS",
+                  "10.0.0.2",
+                  "nochg 10.0.0.2",
+                  {"Dynamic DNS:nochg 10.0.0.2", "Dynamic DNS update success!"}},
+        ReplyCase{"DynDNSAnotherReplyFails",
+                  "DynDNS",
+                  "10.0.0.2",
+                  "Host not in this account",
+                  {"Dynamic DNS: Host not in this account", "Dynamic DNS update failed!"}},
+        ReplyCase{"DynDNSRefusalStopsTheEntry",
+                  "DynDNS",
+                  "10.0.0.2",
+                  "badauth",
+                  {"Dynamic DNS: badauth", "Dynamic DNS update failed!",
+                   "Dynamic DNS update for home.example stopped until its settings "
+                   "change or the program restarts"}},
+        ReplyCase{"DynDNSServerTroubleHoldsTheEntryBack",
+                  "DynDNS",
+                  "10.0.0.2",
+                  "911",
+                  {"Dynamic DNS: 911", "Dynamic DNS update failed!",
+                   "Dynamic DNS update for home.example held back for 30 minutes"}},
+        ReplyCase{"DtDNSKnowsNoReplyCodes",
+                  "DtDNS",
+                  "10.0.0.2",
+                  "badauth",
+                  {"Dynamic DNS: badauth", "Dynamic DNS update failed!"}},
+        ReplyCase{"DynDNSGoodIsCaseSensitive",
+                  "DynDNS",
+                  "10.0.0.2",
+                  "GOOD 10.0.0.2",
+                  {"Dynamic DNS: GOOD 10.0.0.2", "Dynamic DNS update failed!"}},
+        ReplyCase{"MultiLineFailureIsNotLogged",
+                  "DynDNS",
+                  "10.0.0.2",
+                  "Internal Server Error\r\nsee the help page",
+                  {"Dynamic DNS update failed!"}},
+        ReplyCase{"EmptyPageEndsTheEntrySilently", "DynDNS", "10.0.0.2", "", {}},
+        ReplyCase{"EmptyAddressFailsDtDNS",
+                  "DtDNS",
+                  "",
+                  "Host home.example now points to .",
+                  {"Dynamic DNS: Host home.example now points to .", "Dynamic DNS update failed!"}},
+        ReplyCase{"EmptyAddressFailsDynDNS",
+                  "DynDNS",
+                  "",
+                  "good",
+                  {"Dynamic DNS: good", "Dynamic DNS update failed!"}},
+        ReplyCase{"EmptyAddressFailsNoChange",
+                  "DynDNS",
+                  "",
+                  "nochg",
+                  {"Dynamic DNS: nochg", "Dynamic DNS update failed!"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DynamicDnsUpdaterTest, ARefusedEntryIsNotSentAgainUntilItsSettingsChange) {
+    for (const char* refusal :
+         {"badauth", "!donator", "notfqdn", "nohost", "numhost", "abuse", "badagent"}) {
+        DynamicDnsUpdater fresh{settings, log, dialer, resolver, fetcher, clock};
+        fetcher.requests.clear();
+        AddEntry(1, "DynDNS", "one.example", "u", "wrong");
+        AddEntry(2, "DynDNS", "two.example", "u", "p");
+        fetcher.pages = {std::string(refusal) + " one.example", "good 10.0.0.2"};
+        fresh.UpdateDynamicDNS();
+        fetcher.pages = {"good 10.0.0.2"};
+        fresh.UpdateDynamicDNS();
+        EXPECT_THAT(Urls(), ElementsAre(::testing::HasSubstr("one.example"),
+                                        ::testing::HasSubstr("two.example"),
+                                        ::testing::HasSubstr("two.example")))
+            << refusal;
+
+        fetcher.requests.clear();
+        settings.SaveSetting(section::DynamicDNS, "Password1", Scramble("right"));
+        fetcher.pages = {"good 10.0.0.2", "good 10.0.0.2"};
+        fresh.UpdateDynamicDNS();
+        EXPECT_THAT(Urls(), ElementsAre(::testing::HasSubstr("u:right@"),
+                                        ::testing::HasSubstr("two.example")))
+            << refusal;
+    }
+}
+
+TEST_F(DynamicDnsUpdaterTest, ARestartSendsARefusedEntryAgain) {
+    AddEntry(1, "DynDNS", "one.example", "u", "p");
+    fetcher.pages = {"abuse"};
+    updater.UpdateDynamicDNS();
+    updater.UpdateDynamicDNS();
+    DynamicDnsUpdater restarted{settings, log, dialer, resolver, fetcher, clock};
+    restarted.UpdateDynamicDNS();
+    EXPECT_EQ(fetcher.requests.size(), 2u);
+}
+
+TEST_F(DynamicDnsUpdaterTest, ServerTroubleHoldsTheEntryBackForHalfAnHour) {
+    for (const char* trouble : {"911", "dnserr"}) {
+        DynamicDnsUpdater fresh{settings, log, dialer, resolver, fetcher, clock};
+        fetcher.requests.clear();
+        AddEntry(1, "DynDNS", "one.example", "u", "p");
+        fetcher.pages = {trouble};
+        fresh.UpdateDynamicDNS();
+        clock.AdvanceMinutes(29);
+        fresh.UpdateDynamicDNS();
+        EXPECT_EQ(fetcher.requests.size(), 1u) << trouble;
+        clock.AdvanceMinutes(1);
+        fetcher.pages = {"good 10.0.0.2"};
+        fresh.UpdateDynamicDNS();
+        fresh.UpdateDynamicDNS();
+        EXPECT_EQ(fetcher.requests.size(), 3u) << trouble << ": sent again, and again after";
+    }
+}
 
 TEST_F(DynamicDnsUpdaterTest, ATickDuringTheWaitReturnsAtOnce) {
     AddEntry(1, "DynDNS", "one.example", "u", "p");
@@ -226,7 +343,7 @@ TEST_F(DynamicDnsUpdaterTest, AStoreThatCannotBeReadEndsTheProgram) {
     store.SaveSetting(section::DynamicDNS, "Service1", "DynDNS");
     int unloads = 0;
     log.SetUnloadRequest([&] { ++unloads; });
-    DynamicDnsUpdater broken{store, log, dialer, resolver, fetcher};
+    DynamicDnsUpdater broken{store, log, dialer, resolver, fetcher, clock};
     broken.UpdateDynamicDNS();
     EXPECT_EQ(unloads, 1);
     EXPECT_EQ(fetcher.requests.size(), 1u);

@@ -40,13 +40,23 @@ TEST(SmtpFieldsFrom, GivesThePlainPasswordBack) {
 }
 
 TEST(DynamicDnsEntryFrom, NeedsHostAndPasswordButNoUser) {
-    EXPECT_EQ(DynamicDnsEntryFrom({"DtDNS", "", "n/a", "pw"}), std::nullopt);
-    EXPECT_EQ(DynamicDnsEntryFrom({"DtDNS", "home.example.org", "n/a", ""}), std::nullopt);
-    EXPECT_THAT(DynamicDnsEntryFrom({"DynDNS", " home.example.org ", "", "pw"}),
-                Optional(ElementsAre("DynDNS", "home.example.org", "", Scramble("pw"))));
-    const DynamicDnsFields back = DynamicDnsFieldsFrom({"DtDNS", "h", "n/a", Scramble("pw")});
+    EXPECT_EQ(DynamicDnsEntryFrom({"DtDNS", "", "n/a", "pw", ""}), std::nullopt);
+    EXPECT_EQ(DynamicDnsEntryFrom({"DtDNS", "home.example.org", "n/a", "", ""}), std::nullopt);
+    EXPECT_THAT(DynamicDnsEntryFrom({"DynDNS", " home.example.org ", "", "pw", ""}),
+                Optional(ElementsAre("DynDNS", "home.example.org", "", Scramble("pw"), "")));
+    const DynamicDnsFields back = DynamicDnsFieldsFrom({"DtDNS", "h", "n/a", Scramble("pw"), ""});
     EXPECT_EQ(back.Password, "pw");
     EXPECT_EQ(back.User, "n/a");
+}
+
+TEST(DynamicDnsEntryFrom, KeepsAServerOnlyForDynDns) {
+    EXPECT_THAT(DynamicDnsEntryFrom({"DynDNS", "h", "u", "pw", " dyn.example.org:8443 "}),
+                Optional(ElementsAre("DynDNS", "h", "u", Scramble("pw"), "dyn.example.org:8443")));
+    EXPECT_THAT(DynamicDnsEntryFrom({"DtDNS", "h", "n/a", "pw", "dyn.example.org"}),
+                Optional(ElementsAre("DtDNS", "h", "n/a", Scramble("pw"), "")));
+    EXPECT_EQ(
+        DynamicDnsFieldsFrom({"DynDNS", "h", "u", Scramble("pw"), "https://x.example"}).Server,
+        "https://x.example");
 }
 
 TEST(UserNameFieldFor, DtDnsTakesNoAccountName) {

@@ -31,11 +31,11 @@ TEST(ReadEntries, StopAtTheFirstMarkerThatReadsEmpty) {
     // The dialog reads by Service and lists all three; the updater reads by
     // Host, so entry 2 and all after it are invisible to it.
     EXPECT_THAT(ReadEntries(settings, DynamicDNSEntries),
-                ElementsAre(ElementsAre("DtDNS", "one.example", "user1", "\x01\xFF"),
-                            ElementsAre("DynDNS", "", "user2", "\x01\xFF"),
-                            ElementsAre("DtDNS", "three.example", "user3", "\x01\xFF")));
+                ElementsAre(ElementsAre("DtDNS", "one.example", "user1", "\x01\xFF", ""),
+                            ElementsAre("DynDNS", "", "user2", "\x01\xFF", ""),
+                            ElementsAre("DtDNS", "three.example", "user3", "\x01\xFF", "")));
     EXPECT_THAT(ReadEntries(settings, DynamicDNSEntries, "Host"),
-                ElementsAre(ElementsAre("DtDNS", "one.example", "user1", "\x01\xFF")));
+                ElementsAre(ElementsAre("DtDNS", "one.example", "user1", "\x01\xFF", "")));
 
     settings.SaveSetting(section::DynamicDNS, "Service1", "");
     EXPECT_THAT(ReadEntries(settings, DynamicDNSEntries), IsEmpty());
@@ -81,18 +81,25 @@ TEST(RewriteEntries, DeletesEveryStoredEntryThenWritesTheRows) {
     }
 }
 
-TEST(RewriteEntries, DeleteDynamicDNSFieldsInTheirOwnOrder) {
+TEST(RewriteEntries, DeleteDynamicDNSFieldsInTheirOwnOrderAndWriteAServerOnlyWhenSet) {
     fakes::RecordingSettings settings;
     StoreDynamicDNS(settings, 1, "DtDNS", "one.example");
+    settings.SaveSetting(section::DynamicDNS, "Server1", "old.example");
     settings.Changes().clear();
 
-    RewriteEntries(settings, DynamicDNSEntries, {{"DynDNS", "new.example", "me", "pw"}});
+    RewriteEntries(settings, DynamicDNSEntries,
+                   {{"DynDNS", "new.example", "me", "pw", ""},
+                    {"DynDNS", "two.example", "me", "pw", "dyn.example.org:8443"}});
 
     EXPECT_THAT(settings.Changes(),
                 ElementsAre("delete DynamicDNS Service1", "delete DynamicDNS User1",
                             "delete DynamicDNS Host1", "delete DynamicDNS Password1",
-                            "save DynamicDNS Service1=DynDNS", "save DynamicDNS Host1=new.example",
-                            "save DynamicDNS User1=me", "save DynamicDNS Password1=pw"));
+                            "delete DynamicDNS Server1", "save DynamicDNS Service1=DynDNS",
+                            "save DynamicDNS Host1=new.example", "save DynamicDNS User1=me",
+                            "save DynamicDNS Password1=pw", "save DynamicDNS Service2=DynDNS",
+                            "save DynamicDNS Host2=two.example", "save DynamicDNS User2=me",
+                            "save DynamicDNS Password2=pw",
+                            "save DynamicDNS Server2=dyn.example.org:8443"));
 }
 
 TEST(RewriteEntries, NoRowsLeaveNoEntries) {

@@ -29,10 +29,10 @@ class SettingsCommandTest : public ::testing::Test {
 TEST_F(SettingsCommandTest, SetsSeveralValuesTogetherAndGetsEachBackByteForByte) {
     files.Files()[kFile] = "; kept\n[Settings]\nFirstRun=1\n";
     const std::string odd = " C:\\data\t\x01 é=x \xff";
-    EXPECT_EQ(
-        Command().Set({"Settings/FirstRun=0", "settings/PhoneEntry=My DSL", "SMTP/SMTPTo1=a=b@c",
-                       "TimeExclusion/Day1=" + odd, "DynamicDNS/Host1="}),
-        kCommandDone);
+    EXPECT_EQ(Command().Set({"Settings/FirstRun=0", "settings/PhoneEntry=My DSL",
+                             "SMTP/SMTPTo1=a=b@c", "TimeExclusion/Day1=" + odd,
+                             "DynamicDNS/Host1=", "DynamicDNS/Server1=dyn.example.org:8443"}),
+              kCommandDone);
     EXPECT_EQ(errors.str(), "");
     EXPECT_EQ(File().rfind("; kept\n[Settings]\nFirstRun=0\nPhoneEntry=My DSL\n", 0), 0u) << File();
 
@@ -41,9 +41,9 @@ TEST_F(SettingsCommandTest, SetsSeveralValuesTogetherAndGetsEachBackByteForByte)
     EXPECT_EQ(running.GetSetting(section::Settings, "FirstRun"), "0");
 
     EXPECT_EQ(Command().Get({"SETTINGS/phoneentry", "SMTP/SMTPTo1", "TimeExclusion/Day1",
-                             "DynamicDNS/Host1"}),
+                             "DynamicDNS/Host1", "DynamicDNS/server1"}),
               kCommandDone);
-    EXPECT_EQ(out.str(), "My DSL\na=b@c\n" + odd + "\n\n");
+    EXPECT_EQ(out.str(), "My DSL\na=b@c\n" + odd + "\n\ndyn.example.org:8443\n");
 }
 
 TEST_F(SettingsCommandTest, RefusesBadInputWithOneLineAndWritesNothing) {
@@ -116,12 +116,14 @@ TEST_F(SettingsCommandTest, StoresAPasswordScrambledOnlyUnderAPasswordKey) {
 TEST_F(SettingsCommandTest, ListsTheFourSectionsOneLineEachWithPasswordsHidden) {
     files.Files()[kFile] =
         "[Settings]\nFirstRun=0\nNetSendDestination=a\\x0Ab\n[Other]\nKey=1\n"
-        "[DynamicDNS]\nService1=DtDNS\nPassword1=\x01\x02\n[smtp]\nSMTPPassword1=\n"
+        "[DynamicDNS]\nService1=DtDNS\nPassword1=\x01\x02\nServer1=https://dyn.example.org\n"
+        "[smtp]\nSMTPPassword1=\n"
         "[TimeExclusion]\nDay1=Monday\n";
     EXPECT_EQ(Command().List(), kCommandDone);
     EXPECT_EQ(out.str(),
               "Settings/FirstRun=0\nSettings/NetSendDestination=a\\x0Ab\n"
               "DynamicDNS/Service1=DtDNS\nDynamicDNS/Password1=********\n"
+              "DynamicDNS/Server1=https://dyn.example.org\n"
               "SMTP/SMTPPassword1=********\nTimeExclusion/Day1=Monday\n");
 }
 

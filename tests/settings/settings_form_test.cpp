@@ -136,7 +136,8 @@ TEST(WriteSettingsForm, WritesEveryKeyInOrderAndTurnsOffTheSwitchOfAnEmptyList) 
                                          "save Settings Applist=/usr/bin/a;/usr/bin/b"};
     expected.insert(expected.end(), smtpDeletes.begin(), smtpDeletes.end());
     for (const char* change :
-         {"save Settings SendEmail=0", "save Settings P2PIncomingPath=",
+         {"save Settings SendEmail=0",
+          "save Settings TrustedCAFile=", "save Settings P2PIncomingPath=",
           "save Settings P2PExePath=", "save Settings P2PExtension=.part",
           "save Settings RestartP2P=0", "save Settings LogToDisk=1", "save Settings KeepLogs=5",
           "save Settings SoundAlert=0", "save Settings NetSend=0",

@@ -71,7 +71,7 @@ void Admin::AddTabs() {
     hostCheck_ = new HostCheckTab(ports_.reachability, messageBox,
                                   [this](const std::string& text) { ShowStatus(text); });
     auto* launchProgram = new LaunchProgramTab(*ports_.filePicker);
-    auto* smtp = new SmtpTab(messageBox);
+    auto* smtp = new SmtpTab(messageBox, *ports_.filePicker);
     auto* p2p = new P2PTab(*ports_.filePicker);
     logFiles_ = new LogFilesTab(ports_.files, messageBox, ports_.logFolder);
     alerts_ = new AlertsTab;

@@ -1,5 +1,6 @@
 #include "settings/dialog/dynamic_dns_tab.hpp"
 
+#include <QFormLayout>
 #include <QVBoxLayout>
 
 #include "settings/dialog/dialog_controls.hpp"
@@ -20,16 +21,17 @@ DynamicDnsTab::DynamicDnsTab() {
     QWidget* periodRow = nullptr;
     DtDNSSlider = NewSlider("DtDNSSlider", QString(captions::kCheckPeriod),
                             slider_range::DtDNSCheckTime, periodRow);
-    ListView1 =
-        new EntryListView("ListView1",
-                          {QStringLiteral("Dynamic Service"), QStringLiteral("Domain"),
-                           QString(captions::kUserNameColumn), QString(captions::kPasswordColumn)},
-                          kPasswordColumn);
+    ListView1 = new EntryListView("ListView1",
+                                  {QStringLiteral("Dynamic Service"), QStringLiteral("Domain"),
+                                   QString(captions::kUserNameColumn),
+                                   QString(captions::kPasswordColumn), QStringLiteral("Server")},
+                                  kPasswordColumn);
     connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1_DblClick(); });
 
     auto* controls = new QVBoxLayout;
     controls->addWidget(Chk_UpdatedtDNS);
-    controls->addWidget(NewEditor());
+    editor_ = NewEditor();
+    controls->addWidget(editor_);
     controls->addWidget(ListView1, 1);
     controls->addWidget(periodRow);
     LayOutTab(this, controls,
@@ -47,6 +49,8 @@ QWidget* DynamicDnsTab::NewEditor() {
     TxtUserName = NewLineEdit("TxtUserName");
     TxtPassword = NewLineEdit("TxtPassword");
     TxtPassword->setEchoMode(QLineEdit::Password);
+    TxtServer = NewLineEdit("TxtServer");
+    TxtServer->setPlaceholderText(QStringLiteral("the service's own"));
     auto* add = NewButton("Cmd_AddEntry", QString(captions::kAdd));
     connect(add, &QPushButton::clicked, this, [this] { Cmd_AddEntry_Click(); });
     auto* remove = NewButton("Cmd_RemoveEntry", QString(captions::kRemove));
@@ -55,7 +59,8 @@ QWidget* DynamicDnsTab::NewEditor() {
     return NewEntryEditor({{QStringLiteral("Dynamic DNS Service:"), Combo_DNSService},
                            {QStringLiteral("DNS host name:"), TxtHostName},
                            {QStringLiteral("User name:"), TxtUserName},
-                           {QStringLiteral("DNS password:"), TxtPassword}},
+                           {QStringLiteral("DNS password:"), TxtPassword},
+                           {QStringLiteral("Server:"), TxtServer}},
                           add, remove);
 }
 
@@ -68,17 +73,21 @@ void DynamicDnsTab::Combo_DNSService_Click() {
     const UserNameField field = UserNameFieldFor(BytesOf(Combo_DNSService->currentText()));
     TxtUserName->setText(QString::fromUtf8(field.text));
     TxtUserName->setEnabled(field.enabled);
+    // The field goes with its label: shown only where the service takes it.
+    if (auto* rows = qobject_cast<QFormLayout*>(editor_->layout()))
+        rows->setRowVisible(TxtServer, TakesOwnServer(BytesOf(Combo_DNSService->currentText())));
 }
 
 void DynamicDnsTab::Cmd_AddEntry_Click() {
     const auto entry =
         DynamicDnsEntryFrom({BytesOf(Combo_DNSService->currentText()), TextOf(TxtHostName),
-                             TextOf(TxtUserName), TextOf(TxtPassword)});
+                             TextOf(TxtUserName), TextOf(TxtPassword), TextOf(TxtServer)});
     if (!entry)
         return;
     ListView1->Append(*entry);
     TxtPassword->clear();
     TxtHostName->clear();
+    TxtServer->clear();
     Combo_DNSService->setCurrentText(QString::fromUtf8(kDtDnsService.data(), kDtDnsService.size()));
 }
 
@@ -96,6 +105,7 @@ void DynamicDnsTab::ListView1_DblClick() {
     ShowText(TxtHostName, fields.Host);
     ShowText(TxtUserName, fields.User);
     ShowText(TxtPassword, fields.Password);
+    ShowText(TxtServer, fields.Server);
     ListView1->RemoveRow(row);
 }
 

@@ -36,6 +36,8 @@ class DynamicDnsTab : public SettingsTab {
     QLineEdit* TxtHostName;
     QLineEdit* TxtUserName;
     QLineEdit* TxtPassword;
+    QLineEdit* TxtServer;
+    QWidget* editor_ = nullptr;
 };
 
 }  // namespace vellicord

@@ -44,6 +44,11 @@ const char* const DynamicDns =
     "DNS password:\n"
     "The password of the account or host. It is kept scrambled in the settings file.\n"
     "\n"
+    "Server:\n"
+    "For DynDNS only: the update server of a provider that speaks the same protocol, as "
+    "host, host:port or https://host/base. Empty uses the service's own server. A bare host "
+    "is reached over https; plain http only when written out.\n"
+    "\n"
     "Check period (minutes):\n"
     "How often the address is checked and, when it has changed, sent to the service.";
 
@@ -99,7 +104,12 @@ const char* const Smtp =
     "\n"
     "Password:\n"
     "The account password, kept scrambled in the settings file. Double-click an entry to "
-    "change it: the entry comes back into the fields, press \"Add\" to put it back.";
+    "change it: the entry comes back into the fields, press \"Add\" to put it back.\n"
+    "\n"
+    "Extra CA file:\n"
+    "A file of certificate authorities (PEM) to trust besides the system's, for a mail or "
+    "dynamic DNS server whose certificate your own authority signed. Certificates are "
+    "always checked.";
 
 const char* const P2P =
     "Restart P2P app when uncomplete files present:\n"

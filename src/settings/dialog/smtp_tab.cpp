@@ -1,5 +1,7 @@
 #include "settings/dialog/smtp_tab.hpp"
 
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "settings/dialog/dialog_controls.hpp"
@@ -15,7 +17,8 @@ constexpr int kPasswordColumn = 5;
 
 }  // namespace
 
-SmtpTab::SmtpTab(MessageBox& messageBox) : messageBox_(messageBox) {
+SmtpTab::SmtpTab(MessageBox& messageBox, FilePicker& picker)
+    : messageBox_(messageBox), picker_(picker) {
     Chk_SendEmail = NewCheckBox("Chk_SendEmail", QStringLiteral("Send E-mail on connect"));
     LV_SMTP =
         new EntryListView("LV_SMTP",
@@ -29,6 +32,7 @@ SmtpTab::SmtpTab(MessageBox& messageBox) : messageBox_(messageBox) {
     controls->addWidget(Chk_SendEmail);
     controls->addWidget(NewEditor());
     controls->addWidget(LV_SMTP, 1);
+    controls->addWidget(NewTrustRow());
     LayOutTab(this, controls, NewHelpText("Help_SMTP", QString::fromUtf8(help_text::Smtp)));
 }
 
@@ -53,6 +57,26 @@ QWidget* SmtpTab::NewEditor() {
                            {QStringLiteral("UserName:"), TxtSMTPUser},
                            {QStringLiteral("Password:"), TxtsmtpPassword}},
                           add, remove);
+}
+
+QWidget* SmtpTab::NewTrustRow() {
+    TxtCAFile = NewLineEdit("TxtCAFile");
+    TxtCAFile->setPlaceholderText(QStringLiteral("none: the system's authorities only"));
+    auto* choose = NewButton("GetCAFile", QStringLiteral(".."),
+                             QStringLiteral("Choose the certificate authority file"));
+    connect(choose, &QPushButton::clicked, this, [this] { GetCAFile_Click(); });
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new QLabel(QStringLiteral("Extra CA file:")));
+    layout->addWidget(TxtCAFile, 1);
+    layout->addWidget(choose);
+    return row;
+}
+
+void SmtpTab::GetCAFile_Click() {
+    if (const auto path = picker_.ChooseFile("Choose the certificate authority file"))
+        ShowText(TxtCAFile, *path);
 }
 
 void SmtpTab::Cmd_AddSmtp_Click() {
@@ -93,11 +117,13 @@ void SmtpTab::LV_SMTP_DblClick() {
 void SmtpTab::Show(const SettingsForm& form) {
     LV_SMTP->SetRows(form.SMTP);
     Chk_SendEmail->setChecked(form.SendEmail);
+    ShowText(TxtCAFile, form.TrustedCAFile);
 }
 
 void SmtpTab::Collect(SettingsForm& form) const {
     form.SMTP = LV_SMTP->Rows();
     form.SendEmail = Chk_SendEmail->isChecked();
+    form.TrustedCAFile = TextOf(TxtCAFile);
 }
 
 }  // namespace vellicord

@@ -18,11 +18,14 @@ Controls, as the first path segments:
     /silent/...                   never answer
     /missing/...                  the 404 page
     /answer/<code>/<text>/...     that status with <text> as a text/plain body
+With --tls CERT KEY it speaks HTTPS only; a client that fails the handshake
+is never read from, so it leaves no record.
 """
 
 import argparse
 import base64
 import binascii
+import ssl
 import threading
 import time
 import urllib.parse
@@ -128,8 +131,14 @@ def main():
     parser.add_argument("--user", default="alice")
     parser.add_argument("--password", default="secret")
     parser.add_argument("--version", default="1.5")
+    parser.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
     args = parser.parse_args()
     server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
+    if args.tls:
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(*args.tls)
+        # The handshake happens in accept(); one that fails drops that client.
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     server.daemon_threads = True
     server.record = args.record
     server.user = args.user

@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """Loopback SMTP server for the mail tests (aiosmtpd 1.4, Debian python3-aiosmtpd).
 
-Usage: smtpd_auth.py PORT OUTDIR [--open] [--tls CERT KEY]
+Usage: smtpd_auth.py PORT OUTDIR [--open] [--tls CERT KEY] [--implicit-tls CERT KEY]
+                     [--host ADDRESS]
 
 Requires AUTH as user "user" with password "pass" unless --open is given.
-With --tls it offers STARTTLS and accepts AUTH only after it.
+With --tls it offers STARTTLS and accepts AUTH only after it; with
+--implicit-tls it speaks TLS from the first byte. It listens on 127.0.0.1
+unless --host names another loopback address.
 Every accepted message is written raw to OUTDIR/N.eml and its envelope to
 OUTDIR/N.envelope (mail from, recipients, authenticated); every AUTH attempt
 is a line of OUTDIR/auth.log. Stops on SIGTERM.
@@ -23,6 +26,16 @@ from aiosmtpd.smtp import AuthResult, LoginPassword
 USERS = {b"user": b"pass"}
 
 
+def server_context(options, flag):
+    """The TLS context for the certificate and key after `flag`, if given."""
+    if flag not in options:
+        return None
+    at = options.index(flag)
+    context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    context.load_cert_chain(options[at + 1], options[at + 2])
+    return context
+
+
 def main():
     # The tests deliberately allow AUTH without TLS; keep their output quiet.
     warnings.simplefilter("ignore")
@@ -30,11 +43,9 @@ def main():
     port, outdir = int(sys.argv[1]), sys.argv[2]
     options = sys.argv[3:]
     open_relay = "--open" in options
-    tls_context = None
-    if "--tls" in options:
-        at = options.index("--tls")
-        tls_context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
-        tls_context.load_cert_chain(options[at + 1], options[at + 2])
+    host = options[options.index("--host") + 1] if "--host" in options else "127.0.0.1"
+    tls_context = server_context(options, "--tls")
+    implicit_context = server_context(options, "--implicit-tls")
     auth_log = open(os.path.join(outdir, "auth.log"), "a", buffering=1)
     count = 0
     lock = threading.Lock()
@@ -60,9 +71,10 @@ def main():
             os.rename(base + ".eml.tmp", base + ".eml")
             return "250 OK"
 
-    controller = Controller(Handler(), hostname="127.0.0.1", port=port,
+    controller = Controller(Handler(), hostname=host, port=port,
                             authenticator=authenticator, auth_required=not open_relay,
-                            auth_require_tls=tls_context is not None, tls_context=tls_context)
+                            auth_require_tls=tls_context is not None, tls_context=tls_context,
+                            ssl_context=implicit_context)
     controller.start()
     stop = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: stop.set())

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <QAbstractItemView>
+#include <map>
+
 #include <QComboBox>
 #include <QListWidget>
 #include <QTimeEdit>
@@ -137,21 +139,60 @@ TEST_F(AdminLists, DynamicDnsEntriesFollowTheServiceRule) {
     EXPECT_EQ(Text("TxtHostName"), "");
 
     Click("Cmd_SaveChanges");
-    EXPECT_THAT(ReadEntries(settings, DynamicDNSEntries),
-                ElementsAre(ElementsAre("DtDNS", "home.example.org", "n/a", Scramble("pw")),
-                            ElementsAre("DynDNS", "office.example.net", "", Scramble("other"))));
+    EXPECT_THAT(
+        ReadEntries(settings, DynamicDNSEntries),
+        ElementsAre(ElementsAre("DtDNS", "home.example.org", "n/a", Scramble("pw"), ""),
+                    ElementsAre("DynDNS", "office.example.net", "", Scramble("other"), "")));
 }
 
-TEST_F(AdminLists, ADynDnsEntryComesBackWithItsAccount) {
+TEST_F(AdminLists, ADynDnsEntryComesBackWithItsAccountAndServer) {
     RewriteEntries(settings, DynamicDNSEntries,
-                   {{"DynDNS", "office.example.net", "jsmith", Scramble("pw")}});
+                   {{"DynDNS", "office.example.net", "jsmith", Scramble("pw"), "dyn.example.org"}});
     Open();
+    EXPECT_TRUE(Find<QLineEdit>("TxtServer")->isHidden()) << "DtDNS takes no server";
     DoubleClickRow("ListView1", 0);
     EXPECT_EQ(Find<QComboBox>("Combo_DNSService")->currentText(), "DynDNS");
     EXPECT_EQ(Text("TxtUserName"), "jsmith");
     EXPECT_TRUE(Find<QLineEdit>("TxtUserName")->isEnabled());
     EXPECT_EQ(Text("TxtPassword"), "pw");
+    EXPECT_FALSE(Find<QLineEdit>("TxtServer")->isHidden());
+    EXPECT_EQ(Text("TxtServer"), "dyn.example.org");
     EXPECT_THAT(Rows("ListView1"), IsEmpty());
+
+    Type("TxtServer", "https://update.example.org:8443/");
+    Click("Cmd_AddEntry");
+    EXPECT_EQ(Text("TxtServer"), "");
+    EXPECT_TRUE(Find<QLineEdit>("TxtServer")->isHidden());
+    Click("Cmd_SaveChanges");
+    EXPECT_EQ(settings.GetSetting(section::DynamicDNS, "Server1"),
+              "https://update.example.org:8443/");
+}
+
+TEST_F(AdminLists, AStoredListWithoutServersSavesUnchanged) {
+    const std::map<std::string, std::string> stored = {
+        {"Service1", "DynDNS"}, {"Host1", "a.example"},
+        {"User1", "u"},         {"Password1", Scramble("pw")},
+        {"Service2", "DtDNS"},  {"Host2", "b.example"},
+        {"User2", "n/a"},       {"Password2", Scramble("x")}};
+    for (const auto& [key, value] : stored)
+        settings.SaveSetting(section::DynamicDNS, key, value);
+    Open();
+    Click("Cmd_SaveChanges");
+    for (const auto& [key, value] : stored)
+        EXPECT_EQ(settings.GetSetting(section::DynamicDNS, key), value) << key;
+    EXPECT_FALSE(settings.Has(section::DynamicDNS, "Server1"));
+    EXPECT_FALSE(settings.Has(section::DynamicDNS, "Server2"));
+}
+
+TEST_F(AdminLists, TheExtraAuthorityFileIsChosenShownAndSaved) {
+    settings.SaveSetting(section::Settings, "TrustedCAFile", "/etc/old-ca.pem");
+    Open();
+    EXPECT_EQ(Text("TxtCAFile"), "/etc/old-ca.pem");
+    picker->file = "/home/user/home-ca.pem";
+    Click("GetCAFile");
+    EXPECT_EQ(Text("TxtCAFile"), "/home/user/home-ca.pem");
+    Click("Cmd_SaveChanges");
+    EXPECT_EQ(settings.GetSetting(section::Settings, "TrustedCAFile"), "/home/user/home-ca.pem");
 }
 
 TEST_F(AdminLists, QuietRangesAreAddedAsHoursAndMinutes) {
@@ -268,7 +309,7 @@ TEST_F(AdminLists, RemoveActsOnTheSelectionOnlyInEveryEditor) {
                     {"b@example.org", "me@example.org", "smtp", "25", "", ""}});
     RewriteEntries(
         settings, DynamicDNSEntries,
-        {{"DtDNS", "a.example.org", "n/a", "x"}, {"DynDNS", "b.example.org", "me", "y"}});
+        {{"DtDNS", "a.example.org", "n/a", "x", ""}, {"DynDNS", "b.example.org", "me", "y", ""}});
     RewriteEntries(settings, TimeExclusionEntries,
                    {{"Sunday", "22:00", "08:00"}, {"Monday", "22:00", "08:00"}});
     settings.Set("DNSHostList", "a.example.org;b.example.org");
