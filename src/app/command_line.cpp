@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace vellicord {
 
@@ -14,7 +15,7 @@ struct OptionRule {
     bool repeatable;
 };
 
-constexpr std::array<OptionRule, 9> kOptions = {{
+constexpr std::array<OptionRule, 12> kOptions = {{
     {"help", false, ProgramMode::Help, true},
     {"version", false, ProgramMode::Version, true},
     {"dialer", true, std::nullopt, false},
@@ -24,6 +25,9 @@ constexpr std::array<OptionRule, 9> kOptions = {{
     {"set", true, ProgramMode::SetSetting, true},
     {"set-password", true, ProgramMode::SetPassword, false},
     {"list", false, ProgramMode::ListSettings, true},
+    {"history", false, ProgramMode::History, true},
+    {"days", true, std::nullopt, false},
+    {"csv", false, std::nullopt, true},
 }};
 
 const OptionRule* FindOption(std::string_view name) {
@@ -61,6 +65,8 @@ class Reader {
             options_.mode = ProgramMode::Version;
         else if (chosen_)
             options_.mode = *chosen_;
+        if (historyOption_ && options_.mode != ProgramMode::History && !help_ && !version_)
+            return Error("--days and --csv go with --history");
         return {std::move(options_), ""};
     }
 
@@ -100,6 +106,13 @@ class Reader {
             version_ = true;
             return std::nullopt;
         }
+        if (rule.name == "days")
+            return ReadDays(value);
+        if (rule.name == "csv") {
+            historyOption_ = true;
+            options_.csv = true;
+            return std::nullopt;
+        }
         if (!rule.mode) {
             options_.dialer = ParseDialerKind(std::string(value));
             if (!options_.dialer)
@@ -107,15 +120,32 @@ class Reader {
             return std::nullopt;
         }
         if (chosen_ && (*chosen_ != *rule.mode || !rule.repeatable))
-            return "Use only one of --headless, --phonebook, --get, --set, --set-password and "
-                   "--list (only --get and --set may be given more than once)";
+            return "Use only one of --headless, --phonebook, --get, --set, --set-password, "
+                   "--list and --history (only --get and --set may be given more than once)";
         chosen_ = rule.mode;
         if (rule.takesValue)
             options_.settingArguments.emplace_back(value);
         return std::nullopt;
     }
 
+    // A whole number of days from 1 to 100000, or "all".
+    std::optional<std::string> ReadDays(std::string_view value) {
+        historyOption_ = true;
+        if (value == "all") {
+            options_.historyDays = 0;
+            return std::nullopt;
+        }
+        int days = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), days);
+        if (error != std::errc() || end != value.data() + value.size() || days < 1 || days > 100000)
+            return "Option --days needs a number of days from 1 to 100000, or all, not " +
+                   Quoted(value);
+        options_.historyDays = days;
+        return std::nullopt;
+    }
+
     const std::vector<std::string_view>& arguments_;
+    bool historyOption_ = false;
     std::size_t next_ = 0;
     ProgramOptions options_;
     std::optional<ProgramMode> chosen_;
@@ -134,6 +164,7 @@ std::string HelpText() {
            "       vellicord --get SECTION/KEY | --set SECTION/KEY=VALUE |\n"
            "                 --set-password SECTION/KEY | --list\n"
            "       vellicord --phonebook [--dialer=networkmanager|simulated]\n"
+           "       vellicord --history [--days N|all] [--csv]\n"
            "\n"
            "Keeps an internet connection up: dials it, watches it every ten seconds and dials\n"
            "again when it is lost. Lives in the system tray, or runs without a desktop.\n"
@@ -155,12 +186,19 @@ std::string HelpText() {
            "                        Store a password read from standard input, scrambled\n"
            "                        (DynamicDNS/PasswordN, SMTP/SMTPPasswordN).\n"
            "  --list                Print every setting as SECTION/KEY=VALUE, passwords hidden.\n"
+           "  --history             Print the line's history from the connection journal: per\n"
+           "                        day the time up, down, paused and unknown, the availability\n"
+           "                        (up / (up + down)) and the outages, then a summary.\n"
+           "  --days N|all          The days --history shows, today included (default 30).\n"
+           "  --csv                 Print --history as comma-separated values instead: one row\n"
+           "                        per day and one per outage.\n"
            "  -h, --help            Print this help.\n"
            "  --version             Print the version.\n"
            "\n"
            "SECTION is Settings, DynamicDNS, SMTP or TimeExclusion. The settings live in\n"
            "$XDG_CONFIG_HOME/Vellicord/Vellicord.ini (~/.config/Vellicord/Vellicord.ini); a\n"
-           "running Vellicord sees a change at its next read. See vellicord(1).\n";
+           "running Vellicord sees a change at its next read. The connection journal is\n"
+           "$XDG_STATE_HOME/Vellicord/connection.journal. See vellicord(1).\n";
 }
 
 }  // namespace vellicord

@@ -9,17 +9,21 @@
 
 namespace vellicord {
 
+// The days --history shows without --days.
+inline constexpr int kDefaultHistoryDays = 30;
+
 // What the program was asked to do.
 enum class ProgramMode {
-    Desktop,      // no option: the tray program
-    Headless,     // --headless
-    Help,         // -h, --help
-    Version,      // --version
-    PhoneBook,    // --phonebook
-    GetSetting,   // --get SECTION/KEY (repeatable)
-    SetSetting,   // --set SECTION/KEY=VALUE (repeatable)
-    SetPassword,  // --set-password SECTION/KEY
-    ListSettings  // --list
+    Desktop,       // no option: the tray program
+    Headless,      // --headless
+    Help,          // -h, --help
+    Version,       // --version
+    PhoneBook,     // --phonebook
+    GetSetting,    // --get SECTION/KEY (repeatable)
+    SetSetting,    // --set SECTION/KEY=VALUE (repeatable)
+    SetPassword,   // --set-password SECTION/KEY
+    ListSettings,  // --list
+    History        // --history [--days N] [--csv]
 };
 
 struct ProgramOptions {
@@ -27,6 +31,9 @@ struct ProgramOptions {
     std::optional<DialerKind> dialer;
     // The arguments of --get, --set or --set-password, as given (bytes).
     std::vector<std::string> settingArguments;
+    // --days: how many days --history shows; 0 for all of them.
+    int historyDays = kDefaultHistoryDays;
+    bool csv = false;  // --csv
 };
 
 // The options, or the one-line reason they make no sense.

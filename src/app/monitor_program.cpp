@@ -22,6 +22,7 @@ TrustedAuthorities TrustedCAFileSetting(Settings& settings) {
 ProgramBasics::ProgramBasics(const XdgPaths& paths, DialerKind kind)
     : settings(files, paths.SettingsFile()),
       log(settings, files, clock, paths.LogFolder()),
+      journal(paths.JournalFile()),
       dialer(MakeDialer(kind)) {}
 
 MonitorProgram::MonitorProgram(ProgramBasics& basics, const ProgramViews& views,
@@ -43,11 +44,25 @@ MonitorProgram::MonitorProgram(ProgramBasics& basics, const ProgramViews& views,
                              *basics.dialer, basics.timer, views.tray, views.status, reachability_,
                              resolver_, fetcher_, mail_, messenger_, notifier_, shell_, pause_}),
       // A hang-up means the session or terminal the program ran in has gone.
-      terminationSignals_(basics.stop, [this](int signal) {
-          basics_.stop.AfterWaits([this, signal] {
-              form_.Unload(signal == SIGHUP ? UnloadMode::AppWindows : UnloadMode::AppTaskManager);
-          });
+      terminationSignals_(basics.stop,
+                          [this](int signal) {
+                              basics_.stop.AfterWaits([this, signal] {
+                                  form_.Unload(signal == SIGHUP ? UnloadMode::AppWindows
+                                                                : UnloadMode::AppTaskManager);
+                              });
+                          }),
+      sleepWatch_(QDBusConnection::systemBus(), [this](bool sleeping) {
+          if (sleeping)
+              form_.Seams().History.Suspended();
+          else
+              form_.Seams().History.Woke();
       }) {
+    // A journal that cannot be written costs the history, never the monitor.
+    form_.Seams().History.Attach(basics.journal, basics.instants, basics.settings,
+                                 [path = basics.journal.Path()](const std::string& problem) {
+                                     std::fprintf(stderr, "%s: %s\n", path.c_str(),
+                                                  problem.c_str());
+                                 });
     basics_.timer.SetTick([this] { form_.Timer_Timer(); });
 }
 

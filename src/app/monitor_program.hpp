@@ -14,11 +14,14 @@
 #include "platform/dialer_choice.hpp"
 #include "platform/linux_speaker.hpp"
 #include "platform/local_clock.hpp"
+#include "platform/logind_sleep_watch.hpp"
 #include "platform/logind_system_restart.hpp"
 #include "platform/network_reachability.hpp"
+#include "platform/posix_connection_journal.hpp"
 #include "platform/posix_file_system.hpp"
 #include "platform/qt_monitor_timer.hpp"
 #include "platform/stop_request.hpp"
+#include "platform/system_instant_clock.hpp"
 #include "platform/system_net_messenger.hpp"
 #include "platform/system_resolver.hpp"
 #include "platform/thread_pause.hpp"
@@ -46,6 +49,9 @@ struct ProgramBasics {
     SettingsStore settings;
     LocalClock clock;
     EventLog log;
+    PosixConnectionJournal journal;
+    SystemInstantClock instants;
+    SystemUtcOffsets offsets;
     std::unique_ptr<Dialer> dialer;
     QtMonitorTimer timer;
     StopRequest stop;
@@ -104,6 +110,7 @@ class MonitorProgram {
     MonitorServices services_;
 
     TerminationSignals terminationSignals_;
+    LogindSleepWatch sleepWatch_;
 };
 
 }  // namespace vellicord

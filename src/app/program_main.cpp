@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/command_line.hpp"
+#include "app/history_command.hpp"
 #include "app/terminal_password.hpp"
 #include "monitor/product_version.hpp"
 #include "platform/ports/run_time_error.hpp"
@@ -82,6 +83,8 @@ int ProgramMain(int argc, char** argv, const ProgramModes& modes) {
         case ProgramMode::SetPassword:
         case ProgramMode::ListSettings:
             return RunSettingsCommand(options);
+        case ProgramMode::History:
+            return RunHistoryCommand(options, std::cout, std::cerr);
         case ProgramMode::Headless:
             return modes.headless(options.dialer);
         case ProgramMode::Desktop:

@@ -18,6 +18,7 @@ LocalTime ConnectionController::NextRetryTime() {
 void ConnectionController::Resume() {
     ports_.timer.SetEnabled(true);
     ports_.view.SetPausedChecked(false);
+    seams_.History.Resumed();
 }
 
 void ConnectionController::ConnectRasEntry() {
@@ -37,11 +38,13 @@ void ConnectionController::ConnectRasEntry() {
         if (state_.ConnectAttempts == std::numeric_limits<std::int16_t>::max())
             throw RunTimeError(ErrorNumber::Overflow);
         ++state_.ConnectAttempts;
+        seams_.History.DialStarted(ports_.dialer.EntryName());
         if (ports_.dialer.ConnectionState() != connection_state::NoConnection)
             return;
         if (ports_.dialer.Dial() == 0)
             return;
         ports_.log.Log(texts::kUnableToConnect + ports_.dialer.EntryName());
+        seams_.History.DialEnded("refused");
         state_.NextAttemptTime = NextRetryTime();
         Resume();
     });
@@ -50,6 +53,8 @@ void ConnectionController::ConnectRasEntry() {
 void ConnectionController::Connect() {
     Trap(ports_.log, "Ras Connect:", [&] {
         ports_.log.Log(texts::kConnected + ports_.dialer.IPAddress());
+        seams_.History.LineUp(ports_.dialer.IPAddress());
+        seams_.History.DialEnded("connected");
         state_.ConnectAttempts = 0;
         state_.NextAttemptTime = ports_.clock.Now();
         if (!CallWhileLoaded(state_, seams_.LineUp) ||
@@ -74,12 +79,16 @@ void ConnectionController::Connect() {
 }
 
 void ConnectionController::Disconnect() {
-    Trap(ports_.log, "Ras Disconnect:", [&] { ports_.log.Log(texts::kDisconnected); });
+    Trap(ports_.log, "Ras Disconnect:", [&] {
+        ports_.log.Log(texts::kDisconnected);
+        seams_.History.LineLost();
+    });
 }
 
 void ConnectionController::Error(std::int16_t code, const std::string& description) {
     Trap(ports_.log, "Ras Error:", [&] {
         ports_.log.Log("Ras Error: " + std::to_string(code) + " " + description);
+        seams_.History.DialEnded("error " + std::to_string(code) + " " + description);
         state_.NextAttemptTime = NextRetryTime();
         Resume();
     });
@@ -96,7 +105,9 @@ void ConnectionController::Status(int state) {
 
 void ConnectionController::ConnectFailed() {
     ports_.log.Log(texts::kUnableToConnect + ports_.dialer.EntryName());
+    seams_.History.DialEnded("failed");
     ports_.timer.SetEnabled(true);
+    seams_.History.Resumed();
 }
 
 }  // namespace vellicord

@@ -24,6 +24,7 @@ std::string LossMessage(LocalTime nextAttempt) {
 
 void MonitorCycle::Timer_Timer() {
     Trap(ports_.log, "Timer:", [&] {
+        RecordTick();
         if (DayBoundariesBetween(state_.LogDay, ports_.clock.Now()) != 0 &&
             !CallWhileLoaded(state_, seams_.LogMaintenance))
             return;
@@ -39,6 +40,12 @@ void MonitorCycle::Timer_Timer() {
             return;
         RunDnsUpdate();
     });
+}
+
+void MonitorCycle::RecordTick() {
+    const int line = ports_.dialer.ConnectionState();
+    seams_.History.Tick(line == connection_state::Connected, IsLost(line),
+                        [&] { return ports_.dialer.IPAddress(); });
 }
 
 bool MonitorCycle::HandleLostLine() {

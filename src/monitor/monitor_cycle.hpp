@@ -20,6 +20,8 @@ class MonitorCycle {
 
   private:
     // False when the program unloaded during the step.
+    // Tells the connection journal what the tick sees.
+    void RecordTick();
     bool HandleLostLine();
     bool RunHostCheck();
     void RunDnsUpdate();

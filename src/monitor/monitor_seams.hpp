@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "history/history_recorder.hpp"
 #include "monitor/monitor_state.hpp"
 
 namespace vellicord {
@@ -29,6 +30,8 @@ struct MonitorSeams {
     // that finds it connected.
     std::function<void()> LineLost;
     std::function<void()> LineUp;
+    // The connection journal's writer; records nothing until attached.
+    HistoryRecorder History;
 };
 
 // Runs a seam when it is filled.

@@ -28,6 +28,7 @@ void StartUp::Form_Load() {
         ports_.dialer.SetStartupOptionB(false);
         ports_.view.SetCaption(ProductCaption());
         ports_.log.Log(ProductCaption() + " started");
+        seams_.History.Started(ProductCaption());
         Initialize(true);
     });
 }
@@ -39,13 +40,13 @@ void StartUp::Initialize(bool SM) {
     Trap(ports_.log, "Initialize:", [&] {
         RegisterStartWithWindows(ports_.settings, ports_.autostart);
         if (ReadSwitch(ports_.settings, "FirstRun", 1)) {
-            StopMonitoring();
+            StopMonitoring("first-run");
             if (CallWhileLoaded(state_, seams_.OpenConfiguration))
                 ports_.view.SetWindowState(WindowState::Minimized);
             return;
         }
         if (!SelectPhoneEntry()) {
-            StopMonitoring();
+            StopMonitoring("entry-not-found");
             return;
         }
         const LocalTime now = ports_.clock.Now();
@@ -88,9 +89,10 @@ bool StartUp::SelectPhoneEntry() {
     return false;
 }
 
-void StartUp::StopMonitoring() {
+void StartUp::StopMonitoring(const std::string& why) {
     ports_.timer.SetEnabled(false);
     ports_.view.SetPausedChecked(true);
+    seams_.History.Paused(why);
 }
 
 void StartUp::TakeOverLiveLink(bool SM) {
@@ -98,22 +100,26 @@ void StartUp::TakeOverLiveLink(bool SM) {
     state_.LastBytesIn = static_cast<double>(ports_.dialer.BytesReceived());
     state_.LastBytesOut = static_cast<double>(ports_.dialer.BytesSent());
     ports_.log.Log(texts::kConnected + ports_.dialer.IPAddress());
+    seams_.History.LineUp(ports_.dialer.IPAddress());
     if (!CallWhileLoaded(state_, seams_.VersionCheck))
         return;
     const bool sendMail = ReadSwitch(ports_.settings, "SendEmail", 0);
     if (SM && sendMail && !CallWhileLoaded(state_, seams_.sendemail))
         return;
     ports_.timer.SetEnabled(true);
+    seams_.History.Resumed();
 }
 
 void StartUp::StartOnDownLink() {
     ports_.log.Log(texts::kDisconnected);
+    seams_.History.LineLost();
     if (ReadSwitch(ports_.settings, "Autodial", 0)) {
         ports_.log.Log("Attempting to connect to " + ports_.dialer.EntryName());
         controller_.ConnectRasEntry();
         return;
     }
     ports_.view.SetPausedChecked(true);
+    seams_.History.Paused("autodial-off");
 }
 
 void StartUp::Form_QueryUnload(bool& cancel, UnloadMode mode) {
@@ -138,6 +144,7 @@ void StartUp::Form_Unload() {
 
 void StartUp::Configure_Click() {
     ports_.timer.SetEnabled(false);
+    seams_.History.Paused("configuration");
     Call(seams_.OpenConfiguration);
     if (!state_.Unloaded)
         ports_.view.SetVisible(false);

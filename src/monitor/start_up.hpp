@@ -33,7 +33,7 @@ class StartUp {
   private:
     // False when the configured entry is not in a phone book that can be read.
     bool SelectPhoneEntry();
-    void StopMonitoring();
+    void StopMonitoring(const std::string& why);
     void TakeOverLiveLink(bool SM);
     void StartOnDownLink();
 

@@ -46,8 +46,20 @@ void Vellicord::Unload(UnloadMode mode) {
         return;
     bool cancel = false;
     Form_QueryUnload(cancel, mode);
-    if (!cancel)
-        Form_Unload();
+    if (cancel)
+        return;
+    Form_Unload();
+    seams_.History.Stopped(StopCauseOf(mode));
+}
+
+StopCause Vellicord::StopCauseOf(UnloadMode mode) const {
+    if (state_.UnloadedOnFatalError)
+        return StopCause::FatalError;
+    if (restartRequested_)
+        return StopCause::Restart;
+    if (mode == UnloadMode::AppWindows || mode == UnloadMode::AppTaskManager)
+        return StopCause::Signal;
+    return StopCause::Shutdown;
 }
 
 void Vellicord::UnloadOnFatalError() {
@@ -60,6 +72,7 @@ void Vellicord::UnloadOnFatalError() {
 void Vellicord::UnloadAfterRestartRequest(bool restartAccepted) {
     if (Unloaded())
         return;
+    restartRequested_ = true;
     state_.UnloadedOnRefusedRestart = !restartAccepted;
     Unload();
 }
@@ -94,7 +107,13 @@ void Vellicord::SoundAlert() {
 }
 
 void Vellicord::Paused_Click() {
-    Enter([&] { commands_.Paused_Click(); });
+    Enter([&] {
+        commands_.Paused_Click();
+        if (ports_.view.PausedChecked())
+            seams_.History.Paused("user");
+        else
+            seams_.History.Resumed();
+    });
 }
 
 void Vellicord::Hide_Click() {

@@ -67,6 +67,8 @@ class Vellicord : public DialerEvents {
     void UnloadAfterRestartRequest(bool restartAccepted);
     template <typename Procedure>
     void Enter(Procedure&& procedure);
+    // How the program stops, for the connection journal.
+    StopCause StopCauseOf(UnloadMode mode) const;
 
     MonitorPorts ports_;
     MonitorState state_;
@@ -77,6 +79,7 @@ class Vellicord : public DialerEvents {
     MonitorCycle cycle_;
     StartUp startUp_;
     WindowCommands commands_;
+    bool restartRequested_ = false;
 };
 
 }  // namespace vellicord

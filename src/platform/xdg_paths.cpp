@@ -57,6 +57,10 @@ std::string XdgPaths::LogFolder() const {
     return BaseFolder("XDG_STATE_HOME", ".local/state") + "/Vellicord";
 }
 
+std::string XdgPaths::JournalFile() const {
+    return LogFolder() + "/connection.journal";
+}
+
 std::string XdgPaths::BaseFolder(std::string_view variable, std::string_view homeDefault) const {
     if (const auto value = environment_(variable); IsAbsolute(value))
         return WithoutTrailingSlashes(*value);

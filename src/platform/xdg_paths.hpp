@@ -26,6 +26,8 @@ class XdgPaths {
     std::string SettingsFile() const;
     // $XDG_STATE_HOME/Vellicord, by default ~/.local/state/Vellicord
     std::string LogFolder() const;
+    // $XDG_STATE_HOME/Vellicord/connection.journal
+    std::string JournalFile() const;
 
   private:
     std::string BaseFolder(std::string_view variable, std::string_view homeDefault) const;

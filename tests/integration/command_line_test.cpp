@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -30,7 +31,7 @@ class CommandLineTest : public ::testing::Test {
 
     Result Run(const std::vector<std::string>& arguments, int exitCode,
                const std::string& input = "/dev/null") {
-        ProgramRun run(arguments, home.Environment(), home / "run", input);
+        ProgramRun run(arguments, home.Environment({"TZ=UTC"}), home / "run", input);
         const bool exited = ExitedWith(run.WaitForExit(10s), exitCode);
         return {exited, run.Output(), run.Errors()};
     }
@@ -67,6 +68,10 @@ TEST_F(CommandLineTest, RefusesWhatMakesNoSenseWithExitCodeTwoAndTouchesNothing)
          "DynamicDNS/Password1 holds a password"},
         {{"--get", "Settings"}, "Expected SECTION/KEY, not 'Settings'\n"},
         {{"--set-password", "Settings/PhoneEntry"}, "Settings/PhoneEntry is not a password"},
+        {{"--days", "7"}, "--days and --csv go with --history"},
+        {{"--history", "--days", "0"}, "Option --days needs a number of days from 1 to 100000"},
+        {{"--history", "--days=7x"}, "Option --days needs a number of days"},
+        {{"--history", "--csv=yes"}, "Option --csv takes no value"},
     };
     const std::string before = Settings();
     for (const Case& c : cases) {
@@ -121,6 +126,38 @@ TEST_F(CommandLineTest, SetsAndGetsValuesExactlyAndListsThemWithPasswordsHidden)
         << result.output;
     EXPECT_EQ(result.output.rfind("Settings/FirstRun=0\nSettings/PhoneEntry=Simulated DSL\n", 0),
               0u);
+}
+
+TEST_F(CommandLineTest, PrintsTheHistoryOfTheJournalAndRefusesANewerOne) {
+    const std::string journal = home / "state/Vellicord/connection.journal";
+    std::filesystem::create_directories(home / "state/Vellicord");
+    std::ofstream(journal) << "Vellicord connection journal 1\n"
+                           << "2026-12-12T08:00:00+00:00 started Vellicord v1.0\n"
+                           << "2026-12-12T08:00:00+00:00 up 10.0.0.2\n"
+                           << "2026-12-12T08:10:00+00:00 alive\n"
+                           << "2026-12-12T08:15:00+00:00 lost\n"
+                           << "2026-12-12T08:20:00+00:00 up 10.0.0.3\n"
+                           << "2026-12-12T08:25:00+00:00 stopped shutdown\n";
+    Result result = Run({"--history", "--days", "all"}, 0);
+    EXPECT_TRUE(result.exited);
+    EXPECT_NE(result.output.find("2026-12-12  0:20:00    0:05:00"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("All days: availability 80.00 %, 1 outage, longest 0:05:00"),
+              std::string::npos)
+        << result.output;
+    result = Run({"--history", "--csv", "--days=all"}, 0);
+    EXPECT_NE(result.output.find("\noutage,2026-12-12,2026-12-12T08:15:00+00:00,"
+                                 "2026-12-12T08:20:00+00:00,,,,,,,300,yes\n"),
+              std::string::npos)
+        << result.output;
+
+    const std::string newer = "Vellicord connection journal 2\nwhatever comes next\n";
+    std::ofstream(journal) << newer;
+    result = Run({"--history"}, 1);
+    EXPECT_TRUE(result.exited);
+    EXPECT_EQ(result.output, "");
+    EXPECT_NE(result.errors.find("written by a newer Vellicord"), std::string::npos);
+    EXPECT_EQ(testing::ReadFile(journal), newer);
 }
 
 TEST_F(CommandLineTest, PrintsThePhoneBookOfTheChosenDialer) {

@@ -361,7 +361,7 @@ TEST_F(DesktopTrayTest, XEmbedIconDocksADoubleClickShowsTheWindowAndItsMenuDrive
     Xdotool("key --window " + ShownWindows().front() + " ctrl+h");
     EXPECT_TRUE(Poll([] { return !MainWindowShown(); }, 5s)) << "Hide did not put it away";
 
-    // The menu: Show Vellicord, Paused, Configure..., Shutdown.
+    // The menu: Show Vellicord, Paused, Configure..., History..., Shutdown.
     PickFromIconMenu(icon, 1);
     EXPECT_TRUE(Poll(MainWindowShown, 5s)) << "Show Vellicord";
     PickFromIconMenu(icon, 2);
@@ -372,6 +372,9 @@ TEST_F(DesktopTrayTest, XEmbedIconDocksADoubleClickShowsTheWindowAndItsMenuDrive
     EXPECT_TRUE(WindowCountReaches(1)) << "Configure opened no dialog";
     const std::size_t before = ShownWindows().size();
     PickFromIconMenu(icon, 4);
+    EXPECT_TRUE(Poll([] { return !Xdotool("search --onlyvisible --name ^History$").empty(); }, 5s))
+        << "History opened no window";
+    PickFromIconMenu(icon, 5);
     ASSERT_TRUE(WindowCountReaches(before + 1)) << "Shutdown asked nothing";
     AnswerNewestWithReturn();
     ExpectCleanStop(*program);
@@ -395,8 +398,8 @@ TEST_F(DesktopTrayTest, StatusNotifierItemActivatesOnOneClickAndPublishesTheComm
     std::vector<std::string> labels;
     for (const MenuEntry& entry : ItemMenu(item))
         labels.push_back(entry.label);
-    EXPECT_EQ(labels, (std::vector<std::string>{"Show Vellicord", "Paused", "Configure\u2026", "",
-                                                "Shutdown"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Show Vellicord", "Paused", "Configure\u2026",
+                                                "History\u2026", "", "Shutdown"}));
     EXPECT_EQ(menu["Paused"].toggleState, 1);
 
     ClickMenuEntry(item, menu["Show Vellicord"].id);

@@ -220,7 +220,12 @@ TEST_F(ProgramFaultTest, ASpecialFileInPlaceOfTodaysLogEndsTheProgramAtStart) {
 
         EXPECT_TRUE(ExitedWith(run.WaitForExit(10s), 1)) << run.Errors();
         EXPECT_THAT(run.Errors(), HasSubstr("Vellicord stopped while starting up"));
-        EXPECT_EQ(Snapshot(home / "state"), logs);
+        // The connection journal beside the logs notes the stop; the logs stay as they were.
+        auto after = Snapshot(home / "state");
+        const std::string journal = LogFolder() + "/connection.journal";
+        EXPECT_THAT(after[journal], HasSubstr(" stopped fatal-error\n"));
+        after.erase(journal);
+        EXPECT_EQ(after, logs);
     }
 }
 

@@ -147,8 +147,10 @@ class ProgramHome {
         std::string all;
         const std::filesystem::path folder = folder_ / "state/Vellicord";
         if (std::filesystem::is_directory(folder)) {
-            for (const auto& file : std::filesystem::directory_iterator(folder))
-                all += ReadFile(file.path().string());
+            for (const auto& file : std::filesystem::directory_iterator(folder)) {
+                if (file.path().extension() == ".log")
+                    all += ReadFile(file.path().string());
+            }
         }
         return all;
     }

@@ -33,13 +33,22 @@ DesktopApplication::DesktopApplication(const XdgPaths& paths, SingleInstance& in
                      &MainWindow::LeaveTaskBar);
     runningInstance_.Serve();
     QTimer::singleShot(kTrayHostWait, &window_, [this] { ShowWindowWithoutTray(); });
-    program_.Form().Seams().OpenConfiguration = [this] { OpenConfiguration(); };
+    MonitorSeams& seams = program_.Form().Seams();
+    seams.OpenConfiguration = [this] { OpenConfiguration(); };
+    window_.SetHistoryCommand([this] { OpenHistory(); });
+    // An open History window follows each record as it is written.
+    seams.History.SetRecordedListener([this] {
+        if (history_ && history_->isVisible())
+            history_->Refresh();
+    });
 }
 
 DesktopApplication::~DesktopApplication() {
     // A dialog still open as the program ends goes first: it refers to the form.
     delete configuration_.data();
     delete closingConfiguration_.data();
+    delete history_.data();
+    program_.Form().Seams().History.SetRecordedListener(nullptr);
     window_.SetForm(nullptr);
 }
 
@@ -66,6 +75,16 @@ void DesktopApplication::OpenConfiguration() {
          program_.HostReachability(), basics_.files, basics_.log.Folder(),
          std::make_unique<QtFilePicker>(), ProductCaption(), [this] { ConfigurationClosed(); }});
     configuration_->Form_Load();
+}
+
+void DesktopApplication::OpenHistory() {
+    if (!history_)
+        history_ = new HistoryWindow(basics_.journal, basics_.instants, basics_.offsets);
+    else
+        history_->Refresh();
+    history_->show();
+    history_->raise();
+    history_->activateWindow();
 }
 
 int RunDesktopApplication(std::optional<DialerKind> requestedDialer) {

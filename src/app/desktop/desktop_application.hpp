@@ -7,6 +7,7 @@
 #include "app/desktop/running_instance.hpp"
 #include "app/monitor_program.hpp"
 #include "app/quit_requests.hpp"
+#include "monitor/ui/history_window.hpp"
 #include "monitor/ui/main_window.hpp"
 #include "platform/widgets/qt_message_box.hpp"
 #include "platform/widgets/qt_notify_icon_shell.hpp"
@@ -33,6 +34,8 @@ class DesktopApplication {
   private:
     // The configuration dialog, modeless; one at a time.
     void OpenConfiguration();
+    // Shows the History window, made on first use and kept while the program runs.
+    void OpenHistory();
     // The closing dialog hands back; a dialog opened again from there is a new one.
     void ConfigurationClosed();
     // Without a notification area the window is the only way in: it is shown.
@@ -48,6 +51,7 @@ class DesktopApplication {
     MonitorProgram program_;
 
     QPointer<Admin> configuration_;
+    QPointer<HistoryWindow> history_;
     // A closed dialog until it has deleted itself.
     QPointer<Admin> closingConfiguration_;
     RunningInstance runningInstance_;

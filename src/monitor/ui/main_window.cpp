@@ -49,6 +49,12 @@ void MainWindow::BuildMenu() {
     connect(paused_, &QAction::triggered, this, &MainWindow::PausedTriggered);
     AddCommand(options, "Configure", QKeySequence(Qt::CTRL | Qt::Key_C),
                &Vellicord::Configure_Click);
+    QAction* history = options->addAction(QStringLiteral("History…"));
+    history->setObjectName(QStringLiteral("History"));
+    connect(history, &QAction::triggered, this, [this] {
+        if (openHistory_)
+            openHistory_();
+    });
     AddCommand(options, "Hide", QKeySequence(Qt::CTRL | Qt::Key_H), &Vellicord::Hide_Click);
     AddCommand(options, "Shutdown", QKeySequence(Qt::CTRL | Qt::Key_S), &Vellicord::Shutdown_Click);
 }
@@ -65,6 +71,8 @@ void MainWindow::BuildTrayMenu() {
     OfferInTrayMenu(paused_, QStringLiteral("Paused"));
     OfferInTrayMenu(findChild<QAction*>(QStringLiteral("Configure")),
                     QStringLiteral("Configure\u2026"));
+    OfferInTrayMenu(findChild<QAction*>(QStringLiteral("History")),
+                    QStringLiteral("History\u2026"));
 }
 
 void MainWindow::OfferInTrayMenu(QAction* command, const QString& caption) {

@@ -39,6 +39,8 @@ class MainWindow : public QMainWindow,
     ~MainWindow() override;
 
     void SetForm(Vellicord* form) { form_ = form; }
+    // What the Options menu's "History…" opens.
+    void SetHistoryCommand(std::function<void()> open) { openHistory_ = std::move(open); }
 
     // The tray icon's menu: "Show Vellicord", then the window's own commands
     // under the captions given to OfferInTrayMenu, "Shutdown" last.
@@ -89,6 +91,7 @@ class MainWindow : public QMainWindow,
     TrayArea& tray_;
     IconSource icons_;
     Vellicord* form_ = nullptr;
+    std::function<void()> openHistory_;
     QAction* paused_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     // The separator above "Shutdown": offered commands go before it.

@@ -98,26 +98,36 @@ class MainWindowTest : public ::testing::Test {
     int configurations = 0;
 };
 
-TEST_F(MainWindowTest, OffersTheFourCommandsAndSixPanelsByName) {
+TEST_F(MainWindowTest, HistoryOpensWhatTheProgramGaveIt) {
+    int opened = 0;
+    window.SetHistoryCommand([&] { ++opened; });
+    window.findChild<QAction*>("History")->trigger();
+    EXPECT_EQ(opened, 1);
+}
+
+TEST_F(MainWindowTest, OffersTheFourCommandsHistoryAndSixPanelsByName) {
     struct Command {
         const char* name;
+        const char* text;
         QKeySequence shortcut;
         bool checkable;
     };
-    const Command commands[] = {{"Paused", QKeySequence(Qt::CTRL | Qt::Key_P), true},
-                                {"Configure", QKeySequence(Qt::CTRL | Qt::Key_C), false},
-                                {"Hide", QKeySequence(Qt::CTRL | Qt::Key_H), false},
-                                {"Shutdown", QKeySequence(Qt::CTRL | Qt::Key_S), false}};
+    const Command commands[] = {
+        {"Paused", "Paused", QKeySequence(Qt::CTRL | Qt::Key_P), true},
+        {"Configure", "Configure", QKeySequence(Qt::CTRL | Qt::Key_C), false},
+        {"History", "History…", QKeySequence(), false},
+        {"Hide", "Hide", QKeySequence(Qt::CTRL | Qt::Key_H), false},
+        {"Shutdown", "Shutdown", QKeySequence(Qt::CTRL | Qt::Key_S), false}};
     auto* options = window.findChild<QMenu*>("Options");
     ASSERT_NE(options, nullptr);
     EXPECT_EQ(options->title(), "&Options");
-    ASSERT_EQ(options->actions().size(), 4);
+    ASSERT_EQ(options->actions().size(), 5);
     for (std::size_t index = 0; index < std::size(commands); ++index) {
         const Command& command = commands[index];
         SCOPED_TRACE(command.name);
         QAction* action = options->actions()[static_cast<int>(index)];
         EXPECT_EQ(action->objectName(), command.name);
-        EXPECT_EQ(action->text(), command.name);
+        EXPECT_EQ(action->text(), QString::fromUtf8(command.text));
         EXPECT_EQ(action->shortcut(), command.shortcut);
         EXPECT_EQ(action->isCheckable(), command.checkable);
     }
@@ -231,8 +241,8 @@ TEST_F(MainWindowTest, TrayMenuDrivesTheWindowCommandsAndFollowsThePausedMark) {
     QStringList captions;
     for (const QAction* entry : menu->actions())
         captions << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
-    EXPECT_EQ(captions,
-              QStringList({"Show Vellicord", "Paused", "Configure\u2026", "-", "Shutdown"}));
+    EXPECT_EQ(captions, QStringList({"Show Vellicord", "Paused", "Configure\u2026", "History\u2026",
+                                     "-", "Shutdown"}));
     QAction* paused = window.findChild<QAction*>("TrayPaused");
     ASSERT_NE(paused, nullptr);
     EXPECT_TRUE(paused->isCheckable());
@@ -248,6 +258,10 @@ TEST_F(MainWindowTest, TrayMenuDrivesTheWindowCommandsAndFollowsThePausedMark) {
 
     window.findChild<QAction*>("TrayShow")->trigger();
     EXPECT_TRUE(Shown());
+    int histories = 0;
+    window.SetHistoryCommand([&] { ++histories; });
+    window.findChild<QAction*>("TrayHistory")->trigger();
+    EXPECT_EQ(histories, 1);
     window.findChild<QAction*>("TrayConfigure")->trigger();
     EXPECT_EQ(configurations, 1);
     EXPECT_FALSE(window.isVisible());
@@ -256,7 +270,7 @@ TEST_F(MainWindowTest, TrayMenuDrivesTheWindowCommandsAndFollowsThePausedMark) {
     QAction extra(QStringLiteral("Extra"));
     extra.setObjectName(QStringLiteral("Extra"));
     window.OfferInTrayMenu(&extra, QStringLiteral("Extra\u2026"));
-    EXPECT_EQ(menu->actions().at(3)->text(), "Extra\u2026");
+    EXPECT_EQ(menu->actions().at(4)->text(), "Extra\u2026");
     EXPECT_EQ(menu->actions().last()->text(), "Shutdown");
 
     messageBox.answer = MessageBoxAnswer::Yes;
