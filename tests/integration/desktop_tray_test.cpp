@@ -493,8 +493,8 @@ TEST_F(DesktopTrayTest, AStatusNotifierHostThatComesLaterGetsTheItemAndItsMenu) 
             EXPECT_EQ(entry.toggleState, 1);
         }
     }
-    EXPECT_EQ(labels, (std::vector<std::string>{"Show Vellicord", "Paused", "Configure\u2026", "",
-                                                "Shutdown"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"Show Vellicord", "Paused", "Configure\u2026",
+                                                "History\u2026", "", "Shutdown"}));
     // A host redraws the mark when it is told of the change.
     const std::string announced = home / "announced";
     auto monitor = std::make_unique<ServerProcess>(std::vector<std::string>{
