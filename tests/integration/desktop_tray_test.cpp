@@ -321,15 +321,23 @@ class DesktopTrayTest : public ::testing::Test {
         Xdotool("windowfocus --sync " + windows.back() + " key Return");
     }
 
-    // The program on the test's display and session bus.
-    std::unique_ptr<ProgramRun> StartProgram(const std::string& name) {
+    // The program on the test's display and session bus. Under the address
+    // sanitizer, `qtOwnTrayItem` lets Qt's own StatusNotifierItem leave what
+    // Qt 6.4 never frees: two of its D-Bus messages, allocated and lost wholly
+    // inside libQt6DBus, whose stacks name no function to suppress. The
+    // program's own item, used when the tray host comes later, is checked.
+    std::unique_ptr<ProgramRun> StartProgram(const std::string& name, bool qtOwnTrayItem = false) {
         std::vector<std::string> environment;
         for (const std::string& setting :
              home.Environment({"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb"})) {
-            if (setting.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0)
+            if (setting.rfind("DBUS_SESSION_BUS_ADDRESS=", 0) != 0 &&
+                setting.rfind("ASAN_OPTIONS=", 0) != 0)
                 environment.push_back(setting);
         }
         environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus);
+        if (const char* options = std::getenv("ASAN_OPTIONS"))
+            environment.push_back(std::string("ASAN_OPTIONS=") + options +
+                                  (qtOwnTrayItem ? ":detect_leaks=0" : ""));
         return std::make_unique<ProgramRun>(std::vector<std::string>{"--dialer=simulated"},
                                             environment, home / name);
     }
@@ -382,7 +390,7 @@ TEST_F(DesktopTrayTest, XEmbedIconDocksADoubleClickShowsTheWindowAndItsMenuDrive
 
 TEST_F(DesktopTrayTest, StatusNotifierItemActivatesOnOneClickAndPublishesTheCommandMenu) {
     StartStatusNotifierHost();
-    auto program = StartProgram("program");
+    auto program = StartProgram("program", true);
     const std::string item = RegisteredItem();
     ASSERT_FALSE(item.empty()) << "no item registered\n" << program->Errors();
     EXPECT_FALSE(MainWindowShown());
