@@ -64,11 +64,23 @@ TEST(ConnectionJournalCrash, AKilledWriterLosesAtMostTheRecordItWasWriting) {
         char done = 0;
         ASSERT_EQ(::read(progress[0], &done, 1), 1)
             << "the writer wrote nothing in round " << round;
-        std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-        ::kill(writer, SIGKILL);
-        // Every record acknowledged before the kill must be there.
         std::int64_t acknowledged = 1;
         bool pruned = false;
+        if (round % 20 == 19) {
+            // A slow disk can make every random kill land inside a rewrite;
+            // these rounds wait for one that drops records to finish.
+            bool dropped = false;
+            while (!dropped) {
+                ASSERT_EQ(::read(progress[0], &done, 1), 1);
+                acknowledged += done == kAppended;
+                pruned = pruned || done == kPruned;
+                dropped = done == kPruned && last + acknowledged > kKept + 1;
+            }
+        } else {
+            std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+        }
+        ::kill(writer, SIGKILL);
+        // Every record acknowledged before the kill must be there.
         ::fcntl(progress[0], F_SETFL, O_NONBLOCK);
         while (::read(progress[0], &done, 1) == 1) {
             acknowledged += done == kAppended;
