@@ -24,6 +24,7 @@
 #include "integration/wired_core.hpp"
 #include "platform/desktop_notification.hpp"
 #include "platform/needed_tool.hpp"
+#include "platform/pump_until.hpp"
 #include "platform/system_net_messenger.hpp"
 #include "platform/temp_folder.hpp"
 
@@ -96,16 +97,7 @@ std::string Capture(const std::string& command) {
     return output;
 }
 
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 10s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
+using testing::PumpUntil;
 
 class OutageNotificationTest : public ::testing::Test {
   protected:

@@ -19,6 +19,7 @@
 
 #include "integration/server_process.hpp"
 #include "platform/needed_tool.hpp"
+#include "platform/pump_until.hpp"
 #include "platform/system_net_messenger.hpp"
 
 namespace vellicord {
@@ -34,16 +35,7 @@ std::string ReadFile(const fs::path& path) {
     return content.str();
 }
 
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
+using testing::PumpUntil;
 
 std::string CurrentUser() {
     return getpwuid(geteuid())->pw_name;
