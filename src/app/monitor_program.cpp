@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include "app/net_helper_program.hpp"
 #include "monitor/product_version.hpp"
 #include "settings/trusted_authorities.hpp"
 
@@ -35,9 +36,10 @@ MonitorProgram::MonitorProgram(ProgramBasics& basics, const ProgramViews& views,
                          views.window, basics.application, autostart, instance, systemRestart_,
                          speaker_, views.messageBox}),
       reachability_(basics.stop),
-      fetcher_(basics.stop, CurlPageFetcher::kDefaultLimit, CurlPageFetcher::kDefaultBodyLimit,
-               TrustedCAFileSetting(basics.settings)),
-      mail_(basics.stop, CurlMailTransport::kDefaultLimit, TrustedCAFileSetting(basics.settings)),
+      fetcher_(NetHelperProgramPath(), basics.stop, NetHelperPageFetcher::kDefaultLimit,
+               NetHelperPageFetcher::kDefaultBodyLimit, TrustedCAFileSetting(basics.settings)),
+      mail_(NetHelperProgramPath(), basics.stop, NetHelperMailTransport::kDefaultLimit,
+            TrustedCAFileSetting(basics.settings)),
       pause_(basics.stop),
       services_(form_,
                 ServicePorts{basics.settings, basics.log, basics.files, basics.clock,

@@ -7,8 +7,6 @@
 #include "app/termination_signals.hpp"
 #include "eventlog/event_log.hpp"
 #include "monitor/vellicord.hpp"
-#include "platform/curl_mail_transport.hpp"
-#include "platform/curl_page_fetcher.hpp"
 #include "platform/desktop_notification.hpp"
 #include "platform/desktop_shell.hpp"
 #include "platform/dialer_choice.hpp"
@@ -16,6 +14,8 @@
 #include "platform/local_clock.hpp"
 #include "platform/logind_sleep_watch.hpp"
 #include "platform/logind_system_restart.hpp"
+#include "platform/net_helper_mail_transport.hpp"
+#include "platform/net_helper_page_fetcher.hpp"
 #include "platform/network_reachability.hpp"
 #include "platform/posix_connection_journal.hpp"
 #include "platform/posix_file_system.hpp"
@@ -101,8 +101,8 @@ class MonitorProgram {
 
     NetworkReachability reachability_;
     SystemResolver resolver_;
-    CurlPageFetcher fetcher_;
-    CurlMailTransport mail_;
+    NetHelperPageFetcher fetcher_;
+    NetHelperMailTransport mail_;
     SystemNetMessenger messenger_;
     DesktopNotification notifier_{QDBusConnection::sessionBus()};
     DesktopShell shell_;
