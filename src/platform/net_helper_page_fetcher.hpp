@@ -23,7 +23,8 @@ class NetHelperPageFetcher : public PageFetcher {
 
     NetHelperPageFetcher(std::string program, StopRequest& stop,
                          std::chrono::milliseconds limit = kDefaultLimit,
-                         std::size_t bodyLimit = kDefaultBodyLimit, TrustedAuthorities trusted = {});
+                         std::size_t bodyLimit = kDefaultBodyLimit,
+                         TrustedAuthorities trusted = {});
 
     FetchedPage FetchPage(const std::string& url, const std::string& userAgent) override;
 

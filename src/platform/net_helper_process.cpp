@@ -74,8 +74,7 @@ std::string ExitFailure(const QProcess& helper, const QByteArray& errors) {
 NetHelperProcess::NetHelperProcess(std::string program, StopRequest& stop)
     : program_(std::move(program)), stop_(stop) {}
 
-HelperRun NetHelperProcess::Exchange(const std::string& request,
-                                     std::chrono::milliseconds limit) {
+HelperRun NetHelperProcess::Exchange(const std::string& request, std::chrono::milliseconds limit) {
     const WaitScope scope(stop_);
     HelperRun run;
     QByteArray errors;
@@ -139,8 +138,8 @@ HelperRun NetHelperProcess::Exchange(const std::string& request,
         run.timedOut = true;
         run.failure = "gave no reply within " + std::to_string(limit.count()) + " milliseconds";
     } else if (helper.error() == QProcess::FailedToStart) {
-        run.failure = "could not be started: " + program_ + " (" +
-                      helper.errorString().toStdString() + ")";
+        run.failure =
+            "could not be started: " + program_ + " (" + helper.errorString().toStdString() + ")";
     } else if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0) {
         run.output.clear();
         run.failure = ExitFailure(helper, errors);

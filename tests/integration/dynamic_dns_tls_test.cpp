@@ -9,8 +9,8 @@
 #include "fakes/memory_settings.hpp"
 #include "integration/http_test_server.hpp"
 #include "integration/test_authority.hpp"
-#include "platform/curl_page_fetcher.hpp"
 #include "platform/needed_tool.hpp"
+#include "platform/net_helper_page_fetcher.hpp"
 #include "services/dynamic_dns_updater.hpp"
 #include "settings/scrambler.hpp"
 
@@ -75,9 +75,10 @@ class DynamicDnsTlsTest : public testing::HttpServerTest {
     fakes::FakeDialer dialer;
     fakes::FakeResolver resolver;
     StopRequest stop;
-    CurlPageFetcher fetcher{
-        stop, std::chrono::seconds(2), CurlPageFetcher::kDefaultBodyLimit,
-        [this] { return settings.GetSetting(section::Settings, "TrustedCAFile"); }};
+    NetHelperPageFetcher fetcher{VELLICORD_NET_PROGRAM, stop, std::chrono::seconds(2),
+                                 NetHelperPageFetcher::kDefaultBodyLimit, [this] {
+                                     return settings.GetSetting(section::Settings, "TrustedCAFile");
+                                 }};
     DynamicDnsUpdater updater{settings, log, dialer, resolver, fetcher, clock};
 
   private:

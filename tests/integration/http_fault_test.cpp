@@ -18,7 +18,7 @@
 #include "integration/server_process.hpp"
 #include "integration/server_script.hpp"
 #include "integration/wired_core.hpp"
-#include "platform/curl_page_fetcher.hpp"
+#include "platform/net_helper_page_fetcher.hpp"
 #include "platform/process_memory.hpp"
 #include "platform/stop_request.hpp"
 #include "settings/scrambler.hpp"
@@ -108,7 +108,7 @@ TEST_F(HttpFaultTest, AReplyBodyIsReadOnlyUpToOneMegabyte) {
         {"/endless", "without end"},
         {"/gzip/268435456", "256 MB packed into 260 kB"},
     };
-    CurlPageFetcher fetcher(stop);
+    NetHelperPageFetcher fetcher(VELLICORD_NET_PROGRAM, stop);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         const long before = testing::StatusKilobytes("VmRSS");
@@ -169,7 +169,7 @@ TEST_F(HttpFaultTest, EveryMisbehaviourEndsInALoggedOutcomeAndTheProgramGoesOn) 
         const bool neverFinishes = test.mode == "trickle" || test.mode == "silent";
         const auto limit = neverFinishes ? 1s : 10s;
         testing::FakePorts fakes;
-        CurlPageFetcher fetcher(stop, limit);
+        NetHelperPageFetcher fetcher(VELLICORD_NET_PROGRAM, stop, limit);
         testing::CorePorts ports = fakes.Ports();
         ports.fetcher = &fetcher;
         fakes.settings.Set("FirstRun", "0");

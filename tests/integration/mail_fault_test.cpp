@@ -15,8 +15,8 @@
 #include "integration/server_process.hpp"
 #include "integration/server_script.hpp"
 #include "integration/wired_core.hpp"
-#include "platform/curl_mail_transport.hpp"
 #include "platform/needed_tool.hpp"
+#include "platform/net_helper_mail_transport.hpp"
 #include "platform/stop_request.hpp"
 #include "settings/scrambler.hpp"
 
@@ -125,7 +125,7 @@ TEST_F(MailFaultTest, ServersBreakingOffFailThatMailOnlyAndMonitoringGoesOn) {
     AddRecipient(2, StartBroken("stall"));
     AddRecipient(3, StartBroken("mute"));
     AddRecipient(4, StartGood());
-    CurlMailTransport transport(stop, 2s);
+    NetHelperMailTransport transport(VELLICORD_NET_PROGRAM, stop, 2s);
     testing::CorePorts ports = fakes.Ports();
     ports.mail = &transport;
     const auto start = std::chrono::steady_clock::now();
@@ -175,7 +175,7 @@ TEST_F(MailFaultTest, ServersBreakingOffFailThatMailOnlyAndMonitoringGoesOn) {
 // its readable text only, as a web server's reply does.
 TEST_F(MailFaultTest, ControlCharactersOfARefusalNeverReachTheLog) {
     AddRecipient(1, StartBroken("garble"));
-    CurlMailTransport transport(stop, 5s);
+    NetHelperMailTransport transport(VELLICORD_NET_PROGRAM, stop, 5s);
     testing::CorePorts ports = fakes.Ports();
     ports.mail = &transport;
 

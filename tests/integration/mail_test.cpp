@@ -19,8 +19,8 @@
 #include "integration/server_script.hpp"
 #include "integration/silent_server.hpp"
 #include "notify/email_report.hpp"
-#include "platform/curl_mail_transport.hpp"
 #include "platform/needed_tool.hpp"
+#include "platform/net_helper_mail_transport.hpp"
 #include "platform/stop_request.hpp"
 #include "settings/scrambler.hpp"
 
@@ -104,7 +104,7 @@ class MailTest : public ::testing::Test {
 
 TEST_F(MailTest, AuthenticatedMessageArrivesWithExactSubjectAndBody) {
     const int port = StartServer();
-    CurlMailTransport transport(stop);
+    NetHelperMailTransport transport(VELLICORD_NET_PROGRAM, stop);
 
     const auto failure = transport.Send(Message(port));
 
@@ -148,7 +148,7 @@ std::string DecodedBody(const fs::path& message) {
 // "=", dots, blanks and UTF-8 at every offset, arrives as it was sent.
 TEST_F(MailTest, ABodyWithAnOverlongLineArrivesUnchanged) {
     const int port = StartServer();
-    CurlMailTransport transport(stop);
+    NetHelperMailTransport transport(VELLICORD_NET_PROGRAM, stop);
     std::string longLine;
     for (int i = 0; longLine.size() < 3000; ++i)
         longLine += std::string(static_cast<std::size_t>(i % 7), 'a') + ".=\xc3\xa9\t ";
@@ -167,7 +167,7 @@ TEST_F(MailTest, ABodyWithAnOverlongLineArrivesUnchanged) {
 
 TEST_F(MailTest, WithoutUserNameTheMessageGoesOutWithoutLogIn) {
     const int port = StartServer({"--open"});
-    CurlMailTransport transport(stop);
+    NetHelperMailTransport transport(VELLICORD_NET_PROGRAM, stop);
 
     const auto failure = transport.Send(Message(port, ""));
 
@@ -178,7 +178,7 @@ TEST_F(MailTest, WithoutUserNameTheMessageGoesOutWithoutLogIn) {
 
 TEST_F(MailTest, WrongPasswordIsExplainedWithTheServersReply) {
     const int port = StartServer();
-    CurlMailTransport transport(stop);
+    NetHelperMailTransport transport(VELLICORD_NET_PROGRAM, stop);
 
     const auto failure = transport.Send(Message(port, "user", "wrong"));
 
@@ -197,7 +197,7 @@ TEST_F(MailTest, ServerOfferingStartTlsGetsNoPasswordInClearText) {
     VELLICORD_NEED_TOOL(std::system(makeCertificate.c_str()) == 0,
                         "openssl is not installed (scripts/install-deps.sh --test)");
     const int port = StartServer({"--tls", certificate.string(), key.string()});
-    CurlMailTransport transport(stop);
+    NetHelperMailTransport transport(VELLICORD_NET_PROGRAM, stop);
 
     // The certificate is self-signed, so the upgraded connection is refused
     // before anything secret is sent.
@@ -212,7 +212,7 @@ TEST_F(MailTest, ServerOfferingStartTlsGetsNoPasswordInClearText) {
 TEST_F(MailTest, ServerThatIsDownOrSilentFailsWithinTheLimit) {
     SilentServer silent;
     const auto limit = 2s;
-    CurlMailTransport transport(stop, limit);
+    NetHelperMailTransport transport(VELLICORD_NET_PROGRAM, stop, limit);
     struct Case {
         int port;
         std::string explanation;
@@ -242,7 +242,7 @@ TEST_F(MailTest, ReportGoesOnToTheNextRecipientAfterAFailure) {
     EventLog log{settings, files, clock, "/logs"};
     fakes::FakeDialer dialer;
     fakes::FakeMonitorTimer timer;
-    CurlMailTransport transport(stop, 2s);
+    NetHelperMailTransport transport(VELLICORD_NET_PROGRAM, stop, 2s);
     EmailReport report{settings, log, dialer, timer, transport, clock};
     dialer.entryName = "DSL";
     dialer.ipAddress = "10.0.0.2";

@@ -18,8 +18,8 @@
 #include "integration/server_script.hpp"
 #include "integration/test_authority.hpp"
 #include "notify/email_report.hpp"
-#include "platform/curl_mail_transport.hpp"
 #include "platform/needed_tool.hpp"
+#include "platform/net_helper_mail_transport.hpp"
 #include "settings/scrambler.hpp"
 
 namespace vellicord {
@@ -120,9 +120,9 @@ class MailTlsTest : public ::testing::TestWithParam<TlsCase> {
     fakes::FakeDialer dialer;
     fakes::FakeMonitorTimer timer;
     StopRequest stop;
-    CurlMailTransport transport{stop, std::chrono::seconds(10), [this] {
-                                    return settings.GetSetting(section::Settings, "TrustedCAFile");
-                                }};
+    NetHelperMailTransport transport{
+        VELLICORD_NET_PROGRAM, stop, std::chrono::seconds(10),
+        [this] { return settings.GetSetting(section::Settings, "TrustedCAFile"); }};
     EmailReport report{settings, log, dialer, timer, transport, clock};
 
   private:

@@ -10,7 +10,7 @@
 #include "fakes/memory_file_system.hpp"
 #include "fakes/memory_settings.hpp"
 #include "integration/http_test_server.hpp"
-#include "platform/curl_page_fetcher.hpp"
+#include "platform/net_helper_page_fetcher.hpp"
 #include "services/dynamic_dns_updater.hpp"
 #include "services/version_checker.hpp"
 #include "settings/scrambler.hpp"
@@ -62,7 +62,7 @@ class NetworkChecksHttpTest : public testing::HttpServerTest {
     EventLog log{settings, files, clock, "/logs"};
     fakes::FakeDialer dialer;
     fakes::FakeResolver resolver;
-    CurlPageFetcher fetcher{stop, std::chrono::seconds(2)};
+    NetHelperPageFetcher fetcher{VELLICORD_NET_PROGRAM, stop, std::chrono::seconds(2)};
     DynamicDnsUpdater updater{settings, log, dialer, resolver, fetcher, clock};
     VersionChecker checker{settings, log, fetcher};
 };

@@ -13,8 +13,8 @@
 
 #include "integration/silent_server.hpp"
 #include "integration/wired_core.hpp"
-#include "platform/curl_page_fetcher.hpp"
 #include "platform/local_clock.hpp"
+#include "platform/net_helper_page_fetcher.hpp"
 #include "platform/qt_monitor_timer.hpp"
 #include "platform/stop_request.hpp"
 #include "settings/scrambler.hpp"
@@ -75,7 +75,7 @@ class TicksDuringWaitTest : public ::testing::Test {
     LocalClock clock_;
     QtMonitorTimer timer_{200ms};
     StopRequest stop_;
-    CurlPageFetcher fetcher_{stop_, 10s};
+    NetHelperPageFetcher fetcher_{VELLICORD_NET_PROGRAM, stop_, 10s};
     testing::CorePorts ports_ = RealPorts();
     testing::WiredCore core_{ports_, "/logs"};
 };

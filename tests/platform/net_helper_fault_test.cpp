@@ -113,8 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
               "gave an unreadable reply: "},
         Fault{"TenMegabytes", "cat >/dev/null; sleep 0.2; head -c 10000000 /dev/zero",
               "replied with more than 1052672 bytes"},
-        Fault{"ExitsOneSayingNothing", "cat >/dev/null; sleep 0.2; exit 1",
-              "exited with status 1"},
+        Fault{"ExitsOneSayingNothing", "cat >/dev/null; sleep 0.2; exit 1", "exited with status 1"},
         Fault{"ExitsOneExplaining", "sleep 0.2; printf 'no such kind\\nmore\\n' >&2; exit 1",
               "exited with status 1 (no such kind)"},
         Fault{"EmptyReply", "cat >/dev/null; sleep 0.2", "gave no reply"},
@@ -178,8 +177,7 @@ TEST_F(NetHelperFaultTest, TheHelperStartsCleanAndGetsTheRequestOnItsInputOnly) 
                std::to_string(inherited[1]) +
                " ] && echo inherited; tr '\\0' '\\n' < /proc/$$/cmdline;"
                "  tr '\\0' '\\n' < /proc/$$/environ; } > " +
-               report +
-               "\nprintf 'vellicord-net 1 mail\\nfailure 0\\n\\nend\\n'"),
+               report + "\nprintf 'vellicord-net 1 mail\\nfailure 0\\n\\nend\\n'"),
         stop, 5s);
     MailMessage message;
     message.server = "mail.example.org";

@@ -1,4 +1,4 @@
-#include "platform/curl_page_fetcher.hpp"
+#include "platform/net_helper_page_fetcher.hpp"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -16,10 +16,10 @@ using std::chrono::steady_clock;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-class CurlPageFetcherTest : public testing::HttpServerTest {};
+class NetHelperPageFetcherTest : public testing::HttpServerTest {};
 
-TEST_F(CurlPageFetcherTest, SendsTheUserAgentAndTheUrlsAccountAsBasicAuthentication) {
-    CurlPageFetcher fetcher(stop);
+TEST_F(NetHelperPageFetcherTest, SendsTheUserAgentAndTheUrlsAccountAsBasicAuthentication) {
+    NetHelperPageFetcher fetcher(VELLICORD_NET_PROGRAM, stop);
     EXPECT_EQ(fetcher.FetchPageText(Base("/vellicord/version.htm"), "Agent - 1"), "1.5");
     EXPECT_EQ(fetcher.FetchPageText("http://alice:p%26ss%23w%3Ard@127.0.0.1:" +
                                         std::to_string(Port()) + "/nic/update?myip=10.0.0.9",
@@ -34,19 +34,19 @@ TEST_F(CurlPageFetcherTest, SendsTheUserAgentAndTheUrlsAccountAsBasicAuthenticat
     EXPECT_EQ(requests[1].credentials, "alice:p&ss#w:rd");
 }
 
-TEST_F(CurlPageFetcherTest, TheEventLoopRunsWhileASlowPageLoads) {
+TEST_F(NetHelperPageFetcherTest, TheEventLoopRunsWhileASlowPageLoads) {
     int ticks = 0;
     QTimer timer;
     QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
     timer.start(50);
-    CurlPageFetcher fetcher(stop, seconds(10));
+    NetHelperPageFetcher fetcher(VELLICORD_NET_PROGRAM, stop, seconds(10));
     EXPECT_EQ(fetcher.FetchPageText(Base("/slow/1000/vellicord/version.htm"), "ua"), "1.5");
     EXPECT_GT(ticks, 3);
 }
 
-TEST_F(CurlPageFetcherTest, AServerThatNeverAnswersCostsTheLimitAndGivesAnErrorLine) {
+TEST_F(NetHelperPageFetcherTest, AServerThatNeverAnswersCostsTheLimitAndGivesAnErrorLine) {
     const auto limit = seconds(2);
-    CurlPageFetcher fetcher(stop, limit);
+    NetHelperPageFetcher fetcher(VELLICORD_NET_PROGRAM, stop, limit);
     const auto start = steady_clock::now();
     const std::string page = fetcher.FetchPageText(Base("/silent/vellicord/version.htm"), "ua");
     const auto spent = std::chrono::duration_cast<milliseconds>(steady_clock::now() - start);
@@ -58,8 +58,8 @@ TEST_F(CurlPageFetcherTest, AServerThatNeverAnswersCostsTheLimitAndGivesAnErrorL
     EXPECT_LT(spent, limit + seconds(10));
 }
 
-TEST_F(CurlPageFetcherTest, FailuresReadAsOneLineNamingTheServer) {
-    CurlPageFetcher fetcher(stop, seconds(5));
+TEST_F(NetHelperPageFetcherTest, FailuresReadAsOneLineNamingTheServer) {
+    NetHelperPageFetcher fetcher(VELLICORD_NET_PROGRAM, stop, seconds(5));
     const int closed = testing::ServerProcess::FreePort();
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"http://127.0.0.1:" + std::to_string(closed) + "/x",
@@ -75,8 +75,8 @@ TEST_F(CurlPageFetcherTest, FailuresReadAsOneLineNamingTheServer) {
     }
 }
 
-TEST_F(CurlPageFetcherTest, AnErrorStatusShowsTheServersPageOrNamesTheStatus) {
-    CurlPageFetcher fetcher(stop);
+TEST_F(NetHelperPageFetcherTest, AnErrorStatusShowsTheServersPageOrNamesTheStatus) {
+    NetHelperPageFetcher fetcher(VELLICORD_NET_PROGRAM, stop);
     EXPECT_EQ(fetcher.FetchPageText(Base("/no/such/page"), "ua"), "Not Found\r\nNo such page.");
     EXPECT_EQ(fetcher.FetchPageText(Base("/nic/update?myip=1"), "ua"), "badauth");
     EXPECT_EQ(fetcher.FetchPageText(Base("/status/503"), "ua"),
@@ -86,8 +86,8 @@ TEST_F(CurlPageFetcherTest, AnErrorStatusShowsTheServersPageOrNamesTheStatus) {
     EXPECT_EQ(fetcher.FetchPage(Base("/status/503"), "ua").status, 503);
 }
 
-TEST_F(CurlPageFetcherTest, ABodyBeyondTheLimitIsNotRead) {
-    CurlPageFetcher fetcher(stop, seconds(10), 1000);
+TEST_F(NetHelperPageFetcherTest, ABodyBeyondTheLimitIsNotRead) {
+    NetHelperPageFetcher fetcher(VELLICORD_NET_PROGRAM, stop, seconds(10), 1000);
     EXPECT_EQ(fetcher.FetchPageText(Base("/big/5000000"), "ua"), std::string(1000, 'a'));
     EXPECT_EQ(fetcher.FetchPageText(Base("/big/1000"), "ua"), std::string(1000, 'a'));
 }

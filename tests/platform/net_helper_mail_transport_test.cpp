@@ -1,4 +1,4 @@
-#include "platform/curl_mail_transport.hpp"
+#include "platform/net_helper_mail_transport.hpp"
 #include "platform/stop_request.hpp"
 
 #include <gtest/gtest.h>
@@ -8,9 +8,9 @@ namespace {
 
 // Settings that cannot make a valid request are refused before any traffic;
 // a name like "evil/host" would otherwise change the request's address.
-TEST(CurlMailTransportTest, BadServerOrPortIsRefusedBeforeConnecting) {
+TEST(NetHelperMailTransportTest, BadServerOrPortIsRefusedBeforeConnecting) {
     StopRequest stop;
-    CurlMailTransport transport(stop, std::chrono::seconds(2));
+    NetHelperMailTransport transport(VELLICORD_NET_PROGRAM, stop, std::chrono::seconds(2));
     struct Case {
         std::string server;
         long port;
