@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
+#include <variant>
 
 #include "net/net_exchange.hpp"
 #include "platform/url_host.hpp"

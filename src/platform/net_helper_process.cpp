@@ -107,7 +107,7 @@ HelperRun NetHelperProcess::Exchange(const std::string& request, std::chrono::mi
             loop.quit();
         }
     });
-    QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+    QTimer::singleShot(limit, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     QSocketNotifier stopped(stop_.Descriptor(), QSocketNotifier::Read);
     QObject::connect(&stopped, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
 

@@ -12,8 +12,8 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -50,16 +50,25 @@ class NetHelperFaultTest : public ::testing::Test {
     }
     std::string PidFile() const { return folder / "pid"; }
 
-    // Whether the helper that ran last, and all it started, have gone and
-    // been reaped.
+    // Whether the helper that ran last has been reaped and nothing it
+    // started runs on. What it started is reaped by whoever adopted it.
     bool HelperGone() const {
         const std::string pid = ReadFile(PidFile());
         if (pid.empty())
             return true;
-        const pid_t group = std::stoi(pid);
-        const bool groupGone = ::kill(-group, 0) != 0 && errno == ESRCH;
-        const bool reaped = ::access(("/proc/" + std::to_string(group)).c_str(), F_OK) != 0;
-        return groupGone && reaped;
+        const int group = std::stoi(pid);
+        if (::access(("/proc/" + std::to_string(group)).c_str(), F_OK) == 0)
+            return false;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            std::istringstream stat(ReadFile(entry.path() / "stat"));
+            std::string number, name;
+            char state = 0;
+            int parent = 0, processGroup = 0;
+            if (stat >> number >> name >> state >> parent >> processGroup &&
+                processGroup == group && state != 'Z')
+                return false;
+        }
+        return true;
     }
 
     int argc = 1;
@@ -155,7 +164,7 @@ TEST_F(NetHelperFaultTest, MailFailuresNameTheServer) {
                "Cannot send the mail through mail.example.org: the network helper crashed "
                "(signal 9)"},
           Case{"cat >/dev/null; sleep 30", "No answer from mail.example.org within 1 seconds"},
-          Case{"cat >/dev/null; printf 'vellicord-net 1 mail\\nfailure 9\\nrefused!\\nend\\n'",
+          Case{"cat >/dev/null; printf 'vellicord-net 1 mail\\nfailure 8\\nrefused!\\nend\\n'",
                "refused!"}}) {
         NetHelperMailTransport transport(Helper(c.script), stop, 1s);
         EXPECT_EQ(transport.Send(message), c.failure) << c.script;

@@ -3,12 +3,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 namespace vellicord {
 namespace {
 
 // Settings that cannot make a valid request are refused before any traffic;
 // a name like "evil/host" would otherwise change the request's address.
 TEST(NetHelperMailTransportTest, BadServerOrPortIsRefusedBeforeConnecting) {
+    int argc = 1;
+    char name[16] = "mail_transport";
+    char* argv[1] = {name};
+    QCoreApplication application{argc, argv};
     StopRequest stop;
     NetHelperMailTransport transport(VELLICORD_NET_PROGRAM, stop, std::chrono::seconds(2));
     struct Case {
