@@ -13,8 +13,8 @@ namespace vellicord {
 namespace {
 
 // The address space libcurl, TLS and the HTML parser need for one request,
-// with room to spare: about 60 MB at its peak, most of it the resolver
-// thread's stack and its malloc arena.
+// with room to spare: under 60 MB at its peak during a TLS handshake, and a
+// fetch over HTTPS still works with 64 MB.
 constexpr rlim_t kAddressSpace = rlim_t{256} << 20;
 // A little above the longest time a request may take (a mail's 60 s): the
 // CPU is used far less than that, so only a runaway loop meets it.
