@@ -18,6 +18,7 @@
 #include "integration/silent_server.hpp"
 #include "integration/test_authority.hpp"
 #include "net/helper_program.hpp"
+#include "net/helper_sandbox.hpp"
 #include "net/net_exchange.hpp"
 #include "platform/needed_tool.hpp"
 
@@ -263,11 +264,10 @@ TEST(NetProgramSandboxTest, RunsBoundedWithoutNewPrivilegesOrInheritedDescriptor
     EXPECT_THAT(ProcLine(pid, "limits", "Max cpu time"), MatchesRegex(".* 90 +90 +seconds *"));
     EXPECT_THAT(ProcLine(pid, "limits", "Max core file size"), MatchesRegex(".* 0 +0 +bytes *"));
     EXPECT_THAT(ProcLine(pid, "limits", "Max open files"), MatchesRegex(".* 64 +64 +files *"));
-#if !defined(__SANITIZE_ADDRESS__)
-    // A build with the address sanitizer goes without this bound.
-    EXPECT_THAT(ProcLine(pid, "limits", "Max address space"),
-                MatchesRegex(".* 268435456 +268435456 +bytes *"));
-#endif
+    if (kHelperBoundsAddressSpace) {
+        EXPECT_THAT(ProcLine(pid, "limits", "Max address space"),
+                    MatchesRegex(".* 268435456 +268435456 +bytes *"));
+    }
     for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd")) {
         std::error_code error;
         EXPECT_NE(fs::read_symlink(entry.path(), error), marker) << entry.path();
