@@ -72,13 +72,14 @@ class HelperProgram {
 
 // The request for a page, `limitMs` for all of it.
 inline std::string PageRequestBytes(const std::string& url, const std::string& userAgent,
-                                    const std::string& trustedCa, int limitMs = 10000) {
+                                    const std::string& trustedCa, int limitMs = 10000,
+                                    std::size_t bodyLimit = 1 << 20) {
     return EncodeNetMessage({"page",
                              {{"url", url},
                               {"user-agent", userAgent},
                               {"trusted-ca", trustedCa},
                               {"time-limit-ms", std::to_string(limitMs)},
-                              {"body-limit", "1048576"}}});
+                              {"body-limit", std::to_string(bodyLimit)}}});
 }
 
 }  // namespace vellicord::testing

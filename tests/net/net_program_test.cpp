@@ -84,6 +84,16 @@ TEST_F(NetProgramPageTest, AServerThatIsNotThereIsAFailedPageNotAFailedRun) {
     EXPECT_THAT(FieldOf(reply, "text"), StartsWith("Cannot load the page from 127.0.0.1: "));
 }
 
+TEST_F(NetProgramPageTest, AReplysTextStopsAtOneMebibyte) {
+    HelperProgram helper(Folder(), PageRequestBytes(Base("/big/1500000"), "A", "", 10000, 4 << 20));
+    ASSERT_EQ(helper.Wait(), 0) << helper.Errors();
+    const std::string bytes = helper.Reply();
+    EXPECT_LE(bytes.size(), (1u << 20) + 4096) << "more than the monitor takes";
+    const NetMessage reply = Decoded(bytes);
+    EXPECT_EQ(FieldOf(reply, "status"), "200");
+    EXPECT_EQ(FieldOf(reply, "text"), std::string(1 << 20, 'a'));
+}
+
 class NetProgramHttpsTest : public testing::HttpServerTest {
   protected:
     void SetUp() override {
