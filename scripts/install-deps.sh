@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-svg-dev libxkbcommon-dev libcurl4-openssl-dev libxml2-dev
+  qt6-base-dev libxkbcommon-dev libcurl4-openssl-dev libxml2-dev
   libpulse-dev
 )
 test_packages=(

@@ -13,8 +13,8 @@ namespace vellicord {
 namespace {
 
 // The address space libcurl, TLS and the HTML parser need for one request,
-// with room to spare: about 60 MB at its peak, most of it the resolver
-// thread's stack and its malloc arena.
+// with room to spare: under 60 MB at its peak during a TLS handshake, and a
+// fetch over HTTPS still works with 64 MB.
 constexpr rlim_t kAddressSpace = rlim_t{256} << 20;
 // A little above the longest time a request may take (a mail's 60 s): the
 // CPU is used far less than that, so only a runaway loop meets it.
@@ -23,24 +23,9 @@ constexpr rlim_t kCpuSeconds = 90;
 // the libraries the resolver loads, with room to spare.
 constexpr rlim_t kOpenFiles = 64;
 
-// The address sanitizer reserves terabytes of shadow memory at start, so a
-// sanitized build of the helper goes without the address-space bound. This
-// is a property of how the program was built; every other bound holds.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kBoundAddressSpace = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kBoundAddressSpace = false;
-#else
-constexpr bool kBoundAddressSpace = true;
-#endif
-#else
-constexpr bool kBoundAddressSpace = true;
-#endif
-
-// The monitor starts the helper with only its three pipes open and in a
-// process group of its own; the helper does not count on either and closes
-// whatever else it was given itself.
+// The monitor starts the helper with only its three pipes open, in a
+// process group of its own; the helper does not rely on that and closes any
+// other descriptor it was given.
 bool CloseInheritedDescriptors() {
     if (::close_range(3, ~0U, 0) == 0)
         return true;
@@ -78,7 +63,7 @@ std::optional<std::string> EnterHelperSandbox() {
         return "cannot close inherited descriptors";
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return "cannot give up new privileges";
-    if (kBoundAddressSpace && !Bound(RLIMIT_AS, kAddressSpace))
+    if (kHelperBoundsAddressSpace && !Bound(RLIMIT_AS, kAddressSpace))
         return "cannot bound the address space";
     if (!Bound(RLIMIT_CPU, kCpuSeconds) || !Bound(RLIMIT_CORE, 0) ||
         !Bound(RLIMIT_NOFILE, kOpenFiles))

@@ -3,7 +3,6 @@
 // clicked with xdotool, and a StatusNotifierItem watcher and host, whose item
 // and menu are driven over D-Bus as the host does.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "integration/program_run.hpp"
+#include "integration/virtual_display.hpp"
 #include "platform/needed_tool.hpp"
 
 namespace vellicord {
@@ -32,9 +32,9 @@ using testing::ExitedWith;
 using testing::ProgramRun;
 using testing::ServerProcess;
 
-constexpr const char* kXvfb = "/usr/bin/Xvfb";
-constexpr const char* kTrayer = "/usr/bin/trayer";
-constexpr const char* kXdotool = "/usr/bin/xdotool";
+constexpr const char* kXvfb = testing::VirtualDisplay::kXvfb;
+constexpr const char* kTrayer = testing::VirtualDisplay::kTrayer;
+constexpr const char* kXdotool = testing::VirtualDisplay::kXdotool;
 constexpr const char* kDbusDaemon = "/usr/bin/dbus-daemon";
 constexpr const char* kDbusSend = "/usr/bin/dbus-send";
 constexpr const char* kDbusMonitor = "/usr/bin/dbus-monitor";
@@ -168,25 +168,10 @@ class DesktopTrayTest : public ::testing::Test {
     }
 
     bool StartDisplay() {
-        int ends[2];
-        if (pipe(ends) != 0)
-            return false;
-        display_ = std::make_unique<ServerProcess>(
-            std::vector<std::string>{kXvfb, "-displayfd", std::to_string(ends[1]), "-screen", "0",
-                                     "1024x768x24", "-nolisten", "tcp"});
-        close(ends[1]);
-        std::string number;
-        pollfd readable{ends[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&readable, 1, 10000) == 1 && read(ends[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(ends[0]);
-        if (number.empty())
-            return false;
+        display = screen_.Start("1024x768x24");
         // The tray hosts and xdotool find the display here; the program gets it passed.
-        display = ":" + number;
         setenv("DISPLAY", display.c_str(), 1);
-        return true;
+        return !display.empty();
     }
 
     bool StartSessionBus() {
@@ -197,11 +182,7 @@ class DesktopTrayTest : public ::testing::Test {
         return Poll([&] { return std::filesystem::exists(socket); }, 5s);
     }
 
-    void StartTrayer() {
-        trayer_ = std::make_unique<ServerProcess>(std::vector<std::string>{
-            kTrayer, "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200",
-            "--height", "40", "--transparent", "false"});
-    }
+    void StartTrayer() { ASSERT_TRUE(screen_.StartTrayer()) << "trayer showed no panel"; }
 
     // The watcher first, then the host that registers with it.
     void StartStatusNotifierHost() {
@@ -350,9 +331,8 @@ class DesktopTrayTest : public ::testing::Test {
     std::string display;
     std::string bus;
     testing::ProgramHome home;
-    std::unique_ptr<ServerProcess> display_;
+    testing::VirtualDisplay screen_;
     std::unique_ptr<ServerProcess> bus_;
-    std::unique_ptr<ServerProcess> trayer_;
     std::unique_ptr<ServerProcess> watcher_;
     std::unique_ptr<ServerProcess> sniHost_;
 };

@@ -2,7 +2,6 @@
 // on a virtual X display) gets it over a private session bus, watched with
 // dbus-monitor.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "integration/server_process.hpp"
+#include "integration/virtual_display.hpp"
 #include "integration/wired_core.hpp"
 #include "platform/desktop_notification.hpp"
 #include "platform/needed_tool.hpp"
@@ -102,10 +102,11 @@ using testing::PumpUntil;
 class OutageNotificationTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (const char* tool : {"/usr/bin/Xvfb", "/usr/bin/dunst", "/usr/bin/dbus-daemon",
-                                 "/usr/bin/dbus-monitor", "/usr/bin/dunstctl"})
+        for (const char* tool :
+             {testing::VirtualDisplay::kXvfb, testing::VirtualDisplay::kXdotool, "/usr/bin/dunst",
+              "/usr/bin/dbus-daemon", "/usr/bin/dbus-monitor", "/usr/bin/dunstctl"})
             VELLICORD_NEED_TOOL(fs::exists(tool), std::string(tool) +
-                                                      " is not installed (packages xvfb, "
+                                                      " is not installed (packages xvfb, xdotool, "
                                                       "dunst, dbus)");
         ASSERT_TRUE(StartDisplay()) << "Xvfb did not report a display";
         const std::string socket = folder / "bus";
@@ -134,21 +135,8 @@ class OutageNotificationTest : public ::testing::Test {
     }
 
     bool StartDisplay() {
-        int ends[2];
-        if (pipe(ends) != 0)
-            return false;
-        xvfb = std::make_unique<ServerProcess>(
-            std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(ends[1]),
-                                     "-screen", "0", "800x600x24", "-nolisten", "tcp"});
-        close(ends[1]);
-        std::string number;
-        pollfd readable{ends[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&readable, 1, 10000) == 1 && read(ends[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(ends[0]);
-        display = ":" + number;
-        return !number.empty();
+        display = screen.Start("800x600x24");
+        return !display.empty();
     }
 
     // How many notifications dunst shows now; empty while it does not answer.
@@ -180,7 +168,7 @@ class OutageNotificationTest : public ::testing::Test {
     vellicord::testing::TempFolder folder;
     std::string display;
     std::string address;
-    std::unique_ptr<ServerProcess> xvfb;
+    testing::VirtualDisplay screen;
     std::unique_ptr<ServerProcess> bus;
     std::unique_ptr<ServerProcess> monitor;
     std::unique_ptr<ServerProcess> daemon;

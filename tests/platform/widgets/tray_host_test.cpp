@@ -1,7 +1,6 @@
 // The tray icon in a real notification area: a virtual X display (Xvfb) with
 // the trayer tray host, clicked with xdotool.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -23,7 +22,7 @@
 #include "fakes/memory_settings.hpp"
 #include "fakes/recording_status_view.hpp"
 #include "fakes/recording_tray_area_events.hpp"
-#include "integration/server_process.hpp"
+#include "integration/virtual_display.hpp"
 #include "platform/widgets/qt_notify_icon_shell.hpp"
 #include "services/status_display.hpp"
 #include "tray/tray_area.hpp"
@@ -34,9 +33,9 @@ namespace {
 using namespace std::chrono_literals;
 using Events = std::vector<std::string>;
 
-constexpr const char* kXvfb = "/usr/bin/Xvfb";
-constexpr const char* kTrayer = "/usr/bin/trayer";
-constexpr const char* kXdotool = "/usr/bin/xdotool";
+constexpr const char* kXvfb = testing::VirtualDisplay::kXvfb;
+constexpr const char* kTrayer = testing::VirtualDisplay::kTrayer;
+constexpr const char* kXdotool = testing::VirtualDisplay::kXdotool;
 constexpr const char* kImport = "/usr/bin/import";
 // The screen, and where trayer puts its panel on it (top right, 200 x 40).
 constexpr const char* kScreen = "1024x768x24";
@@ -107,15 +106,13 @@ class TrayHostTest : public ::testing::Test {
         program_->tray.SetVisible(true);
         Pump(300ms);
         trayBeforeHost_ = QSystemTrayIcon::isSystemTrayAvailable();
-        trayer_ = std::make_unique<testing::ServerProcess>(std::vector<std::string>{
-            kTrayer, "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200",
-            "--height", "40", "--transparent", "false"});
+        if (!display_->StartTrayer())
+            unavailable_ = "trayer showed no panel";
     }
 
     static void TearDownTestSuite() {
         program_.reset();
         application_.reset();
-        trayer_.reset();
         display_.reset();
         runtime_.reset();
     }
@@ -129,23 +126,10 @@ class TrayHostTest : public ::testing::Test {
     }
 
     static bool StartDisplay() {
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
-            return false;
-        display_ = std::make_unique<testing::ServerProcess>(
-            std::vector<std::string>{kXvfb, "-displayfd", std::to_string(pipeEnds[1]), "-screen",
-                                     "0", kScreen, "-nolisten", "tcp"});
-        close(pipeEnds[1]);
-        std::string number;
-        pollfd readable{pipeEnds[0], POLLIN, 0};
-        char c = 0;
-        while (poll(&readable, 1, 10000) == 1 && read(pipeEnds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(pipeEnds[0]);
-        if (number.empty())
-            return false;
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        return true;
+        display_ = std::make_unique<testing::VirtualDisplay>();
+        const std::string name = display_->Start(kScreen);
+        setenv("DISPLAY", name.c_str(), 1);
+        return !name.empty();
     }
 
     // True once the icon sits inside the tray host's panel (until then Qt
@@ -183,8 +167,7 @@ class TrayHostTest : public ::testing::Test {
     static inline std::string unavailable_;
     static inline bool trayBeforeHost_ = true;
     static inline std::unique_ptr<QTemporaryDir> runtime_;
-    static inline std::unique_ptr<testing::ServerProcess> display_;
-    static inline std::unique_ptr<testing::ServerProcess> trayer_;
+    static inline std::unique_ptr<testing::VirtualDisplay> display_;
     static inline std::unique_ptr<QApplication> application_;
     static inline std::unique_ptr<DesktopProgram> program_;
 };
