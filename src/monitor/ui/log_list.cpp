@@ -29,6 +29,14 @@ void LogList::Append(const std::string& line) {
     auto* item = new QListWidgetItem(QString::fromStdString(line));
     item->setToolTip(item->text());
     addItem(item);
+    // Scrolling lays out every wrapped line again; a hidden list waits until
+    // it is shown, so the hidden program does not measure text all day.
+    if (isVisible())
+        scrollToBottom();
+}
+
+void LogList::showEvent(QShowEvent* event) {
+    QListWidget::showEvent(event);
     scrollToBottom();
 }
 

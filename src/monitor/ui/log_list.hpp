@@ -17,6 +17,9 @@ class LogList : public QListWidget {
 
     QSize sizeHint() const override;
 
+  protected:
+    void showEvent(QShowEvent* event) override;
+
   private:
     void Append(const std::string& line);
 

@@ -42,7 +42,8 @@ MainWindow::~MainWindow() {
 
 void MainWindow::BuildMenu() {
     // Alt+O opens it; the "&" only marks the access key.
-    QMenu* options = menuBar()->addMenu(QStringLiteral("&Options"));
+    options_ = new QMenu(QStringLiteral("&Options"), this);
+    QMenu* options = options_;
     options->setObjectName(QStringLiteral("Options"));
     paused_ = AddCommand(options, "Paused", QKeySequence(Qt::CTRL | Qt::Key_P), nullptr);
     paused_->setCheckable(true);
@@ -118,6 +119,18 @@ void MainWindow::BuildStatusBar(const Clock& clock) {
         bar->addWidget(panels_[index], index == 0 ? 1 : 0);
     }
     bar->addPermanentWidget(Panel(new ClockPanel(clock, bar), kTextPanels + 1));
+}
+
+// The menu bar goes up when the window is first shown: creating it loads the
+// style's icons and, to read them, every image plugin, which a window that
+// mostly stays hidden never needs. Until then the commands live in the menu
+// alone (their shortcuts act only in the shown window anyway).
+void MainWindow::setVisible(bool visible) {
+    if (visible && menuBar()->actions().isEmpty())
+        menuBar()->addMenu(options_);
+    if (visible)
+        ShowPanelTexts();
+    QMainWindow::setVisible(visible);
 }
 
 // Qt has already toggled the mark; the form decides from the mark as it was.
@@ -209,10 +222,18 @@ void MainWindow::SetWindowIcon(IconPicture picture) {
 void MainWindow::SetPanelText(int index, const std::string& text) {
     if (index < 1 || index > kTextPanels)
         throw RunTimeError(ErrorNumber::InvalidProcedureCall);
-    QLabel* panel = panels_[index - 1];
-    const QString shown = QString::fromStdString(text);
-    if (panel->text() != shown)
-        panel->setText(shown);
+    panelTexts_[index - 1] = QString::fromStdString(text);
+    // Each new text has the status bar measure every panel's text again; a
+    // hidden window's panels get theirs when it shows.
+    if (isVisible())
+        ShowPanelTexts();
+}
+
+void MainWindow::ShowPanelTexts() {
+    for (int index = 0; index < kTextPanels; ++index) {
+        if (panels_[index]->text() != panelTexts_[index])
+            panels_[index]->setText(panelTexts_[index]);
+    }
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -74,6 +74,8 @@ class MainWindow : public QMainWindow,
     void SetWindowIcon(IconPicture picture) override;
     void SetPanelText(int index, const std::string& text) override;
 
+    void setVisible(bool visible) override;
+
   protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -83,6 +85,7 @@ class MainWindow : public QMainWindow,
     void BuildTrayMenu();
     QAction* NewTrayEntry(QAction* command, const QString& caption);
     void BuildStatusBar(const Clock& clock);
+    void ShowPanelTexts();
     QAction* AddCommand(QMenu* options, const char* name, const QKeySequence& shortcut,
                         void (Vellicord::*click)());
     void PausedTriggered();
@@ -93,11 +96,13 @@ class MainWindow : public QMainWindow,
     Vellicord* form_ = nullptr;
     std::function<void()> openHistory_;
     QAction* paused_ = nullptr;
+    QMenu* options_ = nullptr;
     QMenu* trayMenu_ = nullptr;
     // The separator above "Shutdown": offered commands go before it.
     QAction* trayCommandsEnd_ = nullptr;
     bool inTaskBar_ = false;
     std::array<QLabel*, kTextPanels> panels_{};
+    std::array<QString, kTextPanels> panelTexts_;
     IconPicture windowPicture_ = IconPicture::None;
 };
 

@@ -320,6 +320,26 @@ TEST_F(MainWindowTest, LogViewerFollowsTheLogWindowModel) {
     EXPECT_NE(LogViewer()->item(0)->text().toStdString().substr(20), "Vellicord v1.0 started");
 }
 
+// A hidden list is not scrolled at each line; the newest line is in view all
+// the same once the window shows, and stays so as lines come while it shows.
+TEST_F(MainWindowTest, LogViewerShowsTheNewestLineWhetherLoggedHiddenOrShown) {
+    const auto newestInView = [this] {
+        QApplication::processEvents();
+        QListWidgetItem* newest = LogViewer()->item(LogViewer()->count() - 1);
+        return LogViewer()->viewport()->rect().contains(
+            LogViewer()->visualItemRect(newest).bottomLeft());
+    };
+    for (std::size_t n = 1; n <= LogWindow::kCapacity; ++n)
+        log.Log("hidden " + std::to_string(n));
+    // Room for a few of the lines only.
+    window.resize(400, 150);
+    DoubleClickTray();
+    EXPECT_TRUE(newestInView());
+    for (int n = 1; n <= 5; ++n)
+        log.Log("shown " + std::to_string(n));
+    EXPECT_TRUE(newestInView());
+}
+
 TEST_F(MainWindowTest, LogViewerShowsWhatWasLoggedBeforeIt) {
     window.SetForm(nullptr);
     MainWindow second(log.Window(), tray, clock, TestIcon);
@@ -355,10 +375,14 @@ TEST_F(MainWindowTest, ClockPanelTicksOnlyWhileTheWindowIsShown) {
 
 TEST_F(MainWindowTest, StatusViewFillsTheFivePanelsAndTheWindowIcon) {
     StatusView& status = window;
+    // Set while the window is hidden, shown when it shows; then at once.
     for (int index = 1; index <= StatusView::kTextPanels; ++index)
         status.SetPanelText(index, "text " + std::to_string(index));
+    DoubleClickTray();
     for (int index = 1; index <= StatusView::kTextPanels; ++index)
         EXPECT_EQ(Panel(index)->text().toStdString(), "text " + std::to_string(index));
+    status.SetPanelText(2, "again");
+    EXPECT_EQ(Panel(2)->text(), "again");
     EXPECT_THROW(status.SetPanelText(0, "x"), RunTimeError);
     EXPECT_THROW(status.SetPanelText(6, "x"), RunTimeError);
     EXPECT_NE(Panel(6)->text(), "x");
