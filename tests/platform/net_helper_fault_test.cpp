@@ -151,10 +151,12 @@ TEST_F(NetHelperFaultTest, AMissingHelperProgramIsAOneLineFailure) {
 }
 
 // The mail's failures name its server; one that outlasts the limit reads as
-// a silent server always did.
+// a silent server always did. The message is larger than a pipe holds, so a
+// helper that ends unread leaves the monitor writing into a closed pipe.
 TEST_F(NetHelperFaultTest, MailFailuresNameTheServer) {
     MailMessage message;
     message.server = "mail.example.org";
+    message.body = std::string(1 << 20, 'x') + "\r\n";
     struct Case {
         const char* script;
         std::string failure;
@@ -163,6 +165,9 @@ TEST_F(NetHelperFaultTest, MailFailuresNameTheServer) {
          {Case{"cat >/dev/null; kill -9 $$",
                "Cannot send the mail through mail.example.org: the network helper crashed "
                "(signal 9)"},
+          Case{"exit 3",
+               "Cannot send the mail through mail.example.org: the network helper exited with "
+               "status 3"},
           Case{"cat >/dev/null; sleep 30", "No answer from mail.example.org within 1 seconds"},
           Case{"cat >/dev/null; printf 'vellicord-net 1 mail\\nfailure 8\\nrefused!\\nend\\n'",
                "refused!"}}) {
