@@ -70,6 +70,9 @@ FetchedPage NetHelperPageFetcher::FetchPage(const std::string& url, const std::s
                               {"time-limit-ms", std::to_string(limit_.count())},
                               {"body-limit", std::to_string(bodyLimit_)}}};
     const HelperRun run = helper_.Exchange(EncodeNetMessage(request), limit_ + kHelperGrace);
+    if (run.timedOut)
+        return {FailureText(
+            url, "no answer within " + std::to_string(limit_.count()) + " milliseconds")};
     if (!run.Replied())
         return {FailureText(url, "the network helper " + run.failure)};
     auto page = PageOf(run.output);

@@ -69,6 +69,94 @@ std::string ExitFailure(const QProcess& helper, const QByteArray& errors) {
     return failure;
 }
 
+// One run of the helper, followed from a local event loop until it ends,
+// replies too much, outlasts its limit or the program stops.
+class HelperSession {
+  public:
+    HelperSession(const std::string& program, const StopRequest& stop,
+                  std::chrono::milliseconds limit)
+        : limit_(limit), stopped_(stop.Descriptor(), QSocketNotifier::Read) {
+        helper_.setProgram(QString::fromStdString(program));
+        helper_.setChildProcessModifier(PrepareChild);
+        QObject::connect(&helper_, &QProcess::readyReadStandardOutput, [this] { TakeOutput(); });
+        QObject::connect(&helper_, &QProcess::readyReadStandardError, [this] { TakeErrors(); });
+        QObject::connect(&helper_, &QProcess::finished, [this] { End(); });
+        QObject::connect(&helper_, &QProcess::errorOccurred, [this](QProcess::ProcessError error) {
+            if (error == QProcess::FailedToStart)
+                End();
+        });
+        QObject::connect(&stopped_, &QSocketNotifier::activated, &loop_, &QEventLoop::quit);
+    }
+
+    // Returns once the helper has ended, replied too much or outlasted its
+    // limit, or once `stop` is raised.
+    void Run(const std::string& request, const StopRequest& stop) {
+        QTimer::singleShot(limit_, Qt::PreciseTimer, &loop_, &QEventLoop::quit);
+        helper_.start(QIODevice::ReadWrite);
+        // Written as the helper reads it; one that ends without reading it
+        // all is no concern here, its exit says what happened.
+        helper_.write(request.data(), static_cast<qint64>(request.size()));
+        helper_.closeWriteChannel();
+        if (!ended_ && !stop.Raised())
+            loop_.exec();
+        if (ended_)
+            TakeOutput();
+    }
+
+    HelperRun Outcome() {
+        HelperRun run;
+        if (TooMuch()) {
+            Kill(helper_);
+            run.failure = "replied with more than " + std::to_string(kReplyLimit) + " bytes";
+        } else if (!ended_) {
+            Kill(helper_);
+            run.timedOut = true;
+            run.failure =
+                "gave no reply within " + std::to_string(limit_.count()) + " milliseconds";
+        } else if (helper_.error() == QProcess::FailedToStart) {
+            run.failure = "could not be started: " + helper_.program().toStdString() + " (" +
+                          helper_.errorString().toStdString() + ")";
+        } else if (helper_.exitStatus() != QProcess::NormalExit || helper_.exitCode() != 0) {
+            run.failure = ExitFailure(helper_, errors_);
+        } else if (output_.empty()) {
+            run.failure = "gave no reply";
+        } else {
+            run.output = std::move(output_);
+        }
+        return run;
+    }
+
+    void Abandon() { Kill(helper_); }
+
+  private:
+    static constexpr std::size_t kReplyLimit = NetHelperProcess::kReplyLimit;
+
+    bool TooMuch() const { return output_.size() > kReplyLimit; }
+
+    void TakeOutput() {
+        const QByteArray chunk = helper_.readAllStandardOutput();
+        output_.append(chunk.constData(), static_cast<std::size_t>(chunk.size()));
+        if (TooMuch())
+            loop_.quit();
+    }
+    void TakeErrors() {
+        const QByteArray chunk = helper_.readAllStandardError();
+        errors_ += chunk.left(static_cast<qsizetype>(kErrorTextLimit) - errors_.size());
+    }
+    void End() {
+        ended_ = true;
+        loop_.quit();
+    }
+
+    std::chrono::milliseconds limit_;
+    QProcess helper_;
+    QEventLoop loop_;
+    QSocketNotifier stopped_;
+    std::string output_;
+    QByteArray errors_;
+    bool ended_ = false;
+};
+
 }  // namespace
 
 NetHelperProcess::NetHelperProcess(std::string program, StopRequest& stop)
@@ -76,77 +164,13 @@ NetHelperProcess::NetHelperProcess(std::string program, StopRequest& stop)
 
 HelperRun NetHelperProcess::Exchange(const std::string& request, std::chrono::milliseconds limit) {
     const WaitScope scope(stop_);
-    HelperRun run;
-    QByteArray errors;
-    bool ended = false;
-    bool tooMuch = false;
-
-    QProcess helper;
-    helper.setProgram(QString::fromStdString(program_));
-    helper.setChildProcessModifier(PrepareChild);
-    QEventLoop loop;
-    QObject::connect(&helper, &QProcess::readyReadStandardOutput, [&] {
-        const QByteArray chunk = helper.readAllStandardOutput();
-        run.output.append(chunk.constData(), static_cast<std::size_t>(chunk.size()));
-        if (run.output.size() > kReplyLimit) {
-            tooMuch = true;
-            loop.quit();
-        }
-    });
-    QObject::connect(&helper, &QProcess::readyReadStandardError, [&] {
-        const QByteArray chunk = helper.readAllStandardError();
-        errors += chunk.left(static_cast<qsizetype>(kErrorTextLimit) - errors.size());
-    });
-    QObject::connect(&helper, &QProcess::finished, [&] {
-        ended = true;
-        loop.quit();
-    });
-    QObject::connect(&helper, &QProcess::errorOccurred, [&](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart) {
-            ended = true;
-            loop.quit();
-        }
-    });
-    QTimer::singleShot(limit, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    QSocketNotifier stopped(stop_.Descriptor(), QSocketNotifier::Read);
-    QObject::connect(&stopped, &QSocketNotifier::activated, &loop, &QEventLoop::quit);
-
-    helper.start(QIODevice::ReadWrite);
-    // Written as the helper reads it; a helper that ends without reading
-    // it all is no concern here, its exit says what happened.
-    helper.write(request.data(), static_cast<qint64>(request.size()));
-    helper.closeWriteChannel();
-    if (!ended && !stop_.Raised())
-        loop.exec();
-    if (ended) {
-        const QByteArray rest = helper.readAllStandardOutput();
-        run.output.append(rest.constData(), static_cast<std::size_t>(rest.size()));
-        tooMuch = run.output.size() > kReplyLimit;
-    }
-
+    HelperSession session(program_, stop_, limit);
+    session.Run(request, stop_);
     if (stop_.Raised()) {
-        Kill(helper);
+        session.Abandon();
         throw WaitAbandoned{};
     }
-    if (tooMuch) {
-        Kill(helper);
-        run.output.clear();
-        run.failure = "replied with more than " + std::to_string(kReplyLimit) + " bytes";
-    } else if (!ended) {
-        Kill(helper);
-        run.output.clear();
-        run.timedOut = true;
-        run.failure = "gave no reply within " + std::to_string(limit.count()) + " milliseconds";
-    } else if (helper.error() == QProcess::FailedToStart) {
-        run.failure =
-            "could not be started: " + program_ + " (" + helper.errorString().toStdString() + ")";
-    } else if (helper.exitStatus() != QProcess::NormalExit || helper.exitCode() != 0) {
-        run.output.clear();
-        run.failure = ExitFailure(helper, errors);
-    } else if (run.output.empty()) {
-        run.failure = "gave no reply";
-    }
-    return run;
+    return session.Outcome();
 }
 
 }  // namespace vellicord

@@ -82,7 +82,7 @@ class NetHelperFaultTest : public ::testing::Test {
 struct Fault {
     const char* name;
     const char* script;
-    const char* reason;  // what completes "the network helper "
+    const char* reason;
 };
 
 // Names the case in the test's listing.
@@ -102,8 +102,7 @@ TEST_P(HelperFaults, AreAOneLineFailureNamingTheServerWhileTheLoopTicks) {
 
     const FetchedPage page = fetcher.FetchPage("http://user:pw@example.org:8080/x", "ua");
 
-    EXPECT_THAT(page.text,
-                StartsWith("Cannot load the page from example.org: the network helper "));
+    EXPECT_THAT(page.text, StartsWith("Cannot load the page from example.org: "));
     EXPECT_THAT(page.text, HasSubstr(fault.reason));
     EXPECT_EQ(page.text.find_first_of("\r\n"), std::string::npos) << page.text;
     EXPECT_EQ(page.status, 0);
@@ -116,19 +115,20 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, HelperFaults,
     ::testing::Values(
         Fault{"KilledMidRequest", "head -c 10 >/dev/null; sleep 0.2; kill -9 $$",
-              "crashed (signal 9)"},
-        Fault{"Hanging", "cat >/dev/null; sleep 30", "gave no reply within 2000 milliseconds"},
+              "the network helper crashed (signal 9)"},
+        Fault{"Hanging", "cat >/dev/null; sleep 30", "no answer within 1000 milliseconds"},
         Fault{"Garbage", "cat >/dev/null; sleep 0.2; echo 'HTTP/1.1 200 OK'",
-              "gave an unreadable reply: "},
+              "the network helper gave an unreadable reply: "},
         Fault{"TenMegabytes", "cat >/dev/null; sleep 0.2; head -c 10000000 /dev/zero",
-              "replied with more than 1052672 bytes"},
-        Fault{"ExitsOneSayingNothing", "cat >/dev/null; sleep 0.2; exit 1", "exited with status 1"},
+              "the network helper replied with more than 1052672 bytes"},
+        Fault{"ExitsOneSayingNothing", "cat >/dev/null; sleep 0.2; exit 1",
+              "the network helper exited with status 1"},
         Fault{"ExitsOneExplaining", "sleep 0.2; printf 'no such kind\\nmore\\n' >&2; exit 1",
-              "exited with status 1 (no such kind)"},
-        Fault{"EmptyReply", "cat >/dev/null; sleep 0.2", "gave no reply"},
+              "the network helper exited with status 1 (no such kind)"},
+        Fault{"EmptyReply", "cat >/dev/null; sleep 0.2", "the network helper gave no reply"},
         Fault{"AMailReplyToAPageRequest",
               "cat >/dev/null; sleep 0.2; printf 'vellicord-net 1 mail\\nfailure 0\\n\\nend\\n'",
-              "gave an unreadable reply: "}),
+              "the network helper gave an unreadable reply: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NetHelperFaultTest, AMissingHelperProgramIsAOneLineFailure) {
