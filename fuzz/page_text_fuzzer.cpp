@@ -10,7 +10,7 @@
 #include <string>
 
 #include "fuzz_rules.hpp"
-#include "platform/page_text.hpp"
+#include "net/page_text.hpp"
 
 namespace vellicord {
 namespace {

@@ -64,6 +64,7 @@ DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$
   > "$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "the package does not install"; }
 
 for file in /usr/bin/vellicord /usr/libexec/vellicord/vellicord-headless \
+  /usr/libexec/vellicord/vellicord-net \
   /usr/share/applications/vellicord.desktop /usr/share/icons/hicolor/scalable/apps/vellicord.svg \
   /usr/lib/systemd/user/vellicord.service /usr/share/man/man1/vellicord.1.gz \
   /usr/share/polkit-1/rules.d/50-vellicord.rules; do
@@ -81,6 +82,8 @@ grep -q "^SIGNALS" "$work/manual.txt" || fail "the manual page did not render"
 
 version=$(/usr/bin/vellicord --version)
 [[ $version == "Vellicord v1.0" ]] || fail "--version printed '$version'"
+helper=$(/usr/libexec/vellicord/vellicord-net --version)
+[[ $helper == "vellicord-net (Vellicord v1.0)" ]] || fail "the network helper printed '$helper'"
 
 # The installed program without a desktop, from the PATH, in folders of its own.
 home=$work/home

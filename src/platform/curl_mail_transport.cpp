@@ -7,9 +7,9 @@
 #include <ctime>
 #include <memory>
 
-#include "platform/control_characters.hpp"
+#include "net/control_characters.hpp"
+#include "net/mail_text.hpp"
 #include "platform/curl_stop.hpp"
-#include "platform/mail_text.hpp"
 #include "platform/worker_wait.hpp"
 
 namespace vellicord {

@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "platform/curl_trust.hpp"
+#include "net/curl_trust.hpp"
 #include "platform/ports/mail_transport.hpp"
 #include "platform/stop_request.hpp"
 

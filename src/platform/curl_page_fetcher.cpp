@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "net/page_text.hpp"
 #include "platform/curl_stop.hpp"
-#include "platform/page_text.hpp"
 #include "platform/worker_wait.hpp"
 
 namespace vellicord {

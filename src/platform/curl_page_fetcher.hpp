@@ -3,7 +3,7 @@
 #include <chrono>
 #include <cstddef>
 
-#include "platform/curl_trust.hpp"
+#include "net/curl_trust.hpp"
 #include "platform/ports/page_fetcher.hpp"
 #include "platform/stop_request.hpp"
 

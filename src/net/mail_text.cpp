@@ -1,4 +1,4 @@
-#include "platform/mail_text.hpp"
+#include "net/mail_text.hpp"
 
 #include <array>
 #include <cstdio>

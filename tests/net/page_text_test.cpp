@@ -1,4 +1,4 @@
-#include "platform/page_text.hpp"
+#include "net/page_text.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/html_text.hpp"
+#include "net/html_text.hpp"
 
 namespace vellicord {
 namespace {

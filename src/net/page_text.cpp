@@ -1,10 +1,10 @@
-#include "platform/page_text.hpp"
+#include "net/page_text.hpp"
 
 #include <algorithm>
 #include <cctype>
 
-#include "platform/control_characters.hpp"
-#include "platform/html_text.hpp"
+#include "net/control_characters.hpp"
+#include "net/html_text.hpp"
 
 namespace vellicord {
 namespace {

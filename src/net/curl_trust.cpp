@@ -1,4 +1,4 @@
-#include "platform/curl_trust.hpp"
+#include "net/curl_trust.hpp"
 
 namespace vellicord {
 

@@ -1,4 +1,4 @@
-#include "platform/html_text.hpp"
+#include "net/html_text.hpp"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/tree.h>

@@ -1,4 +1,4 @@
-#include "platform/control_characters.hpp"
+#include "net/control_characters.hpp"
 
 namespace vellicord {
 
