@@ -81,8 +81,9 @@ measure() {  # name pid
   local threads=$(ls /proc/"$pid"/task | wc -l)
   printf '%-22s %5d voluntary switches in %d s (main thread %d, %d threads)\n' \
     "$name" $((all_after - all)) "$seconds" $((main_after - main)) "$threads"
+  rss=$(kilobytes "$pid" VmRSS status)
   printf '%-22s RSS %s MB, PSS %s MB, private dirty %s MB\n' "" \
-    "$(kilobytes "$pid" VmRSS status)" "$(kilobytes "$pid" Pss smaps_rollup)" \
+    "$rss" "$(kilobytes "$pid" Pss smaps_rollup)" \
     "$(kilobytes "$pid" Private_Dirty smaps_rollup)"
 }
 
@@ -121,8 +122,11 @@ sleep 1
 start_vellicord --dialer=simulated
 echo "Idle for $seconds s, after $settle s to settle; window hidden, line up, tray host running:"
 measure "Vellicord" "$vellicord"
+vellicord_rss=$rss
 kill "$vellicord"
 
 "$build/bench/idle_probe" > /dev/null 2>&1 &
 pids+=($!)
 measure "bare Qt tray program" "$!"
+ratio=$(awk -v ours="$vellicord_rss" -v bare="$rss" 'BEGIN { printf "%.2f", ours / bare }')
+echo "Vellicord's RSS is $ratio times the bare program's"
