@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "net/curl_trust.hpp"
+#include "net/page_failure.hpp"
 #include "net/page_text.hpp"
 
 namespace vellicord {
@@ -75,41 +76,16 @@ Reply Download(const PageRequest& request) {
     return reply;
 }
 
-// The server's name as the URL gives it, never its user information.
-std::string HostOf(const std::string& url) {
-    std::string host;
-    CURLU* parts = curl_url();
-    char* found = nullptr;
-    if (parts != nullptr && curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(parts, CURLUPART_HOST, &found, 0) == CURLUE_OK) {
-        host = found;
-        curl_free(found);
-    }
-    curl_url_cleanup(parts);
-    return host;
-}
-
-// One line naming the server and the reason, as a browser's error page would.
-std::string FailureText(const std::string& url, const std::string& reason) {
-    const std::string host = HostOf(url);
-    std::string text =
-        "Cannot load the page" + (host.empty() ? std::string() : " from " + host) + ": " + reason;
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
 }  // namespace
 
 FetchedPage DownloadPage(const PageRequest& request) {
     const Reply reply = Download(request);
     if (!reply.failure.empty())
-        return {FailureText(request.url, reply.failure)};
+        return {PageFailureText(request.url, reply.failure)};
     std::string text = PageText(reply.body, reply.contentType);
     if (text.empty() && (reply.status < 200 || reply.status > 299))
-        text = FailureText(request.url, "the server answered HTTP " + std::to_string(reply.status));
+        text = PageFailureText(request.url,
+                               "the server answered HTTP " + std::to_string(reply.status));
     return {std::move(text), reply.status};
 }
 

@@ -1,12 +1,11 @@
 #include "platform/net_helper_page_fetcher.hpp"
 
-#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <variant>
 
 #include "net/net_exchange.hpp"
-#include "platform/url_host.hpp"
+#include "net/page_failure.hpp"
 
 namespace vellicord {
 
@@ -15,16 +14,6 @@ namespace {
 // Extra time the monitor gives the helper past the limit the helper keeps
 // itself, which normally ends the request first with its own reason.
 constexpr std::chrono::seconds kHelperGrace{1};
-
-// One line naming the server and the reason, as a browser's error page would.
-std::string FailureText(const std::string& url, const std::string& reason) {
-    const std::string host = UrlHost(url);
-    std::string text =
-        "Cannot load the page" + (host.empty() ? std::string() : " from " + host) + ": " + reason;
-    std::replace_if(
-        text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    return text;
-}
 
 std::optional<long> Status(const std::string& digits) {
     long status = 0;
@@ -71,13 +60,13 @@ FetchedPage NetHelperPageFetcher::FetchPage(const std::string& url, const std::s
                               {"body-limit", std::to_string(bodyLimit_)}}};
     const HelperRun run = helper_.Exchange(EncodeNetMessage(request), limit_ + kHelperGrace);
     if (run.timedOut)
-        return {FailureText(
+        return {PageFailureText(
             url, "no answer within " + std::to_string(limit_.count()) + " milliseconds")};
     if (!run.Replied())
-        return {FailureText(url, "the network helper " + run.failure)};
+        return {PageFailureText(url, "the network helper " + run.failure)};
     auto page = PageOf(run.output);
     if (const auto* reason = std::get_if<std::string>(&page))
-        return {FailureText(url, "the network helper gave an unreadable reply: " + *reason)};
+        return {PageFailureText(url, "the network helper gave an unreadable reply: " + *reason)};
     return std::get<FetchedPage>(std::move(page));
 }
 

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "net/net_exchange.hpp"
 #include "platform/net_helper_mail_transport.hpp"
@@ -51,8 +52,20 @@ class NetHelperFaultTest : public ::testing::Test {
     std::string PidFile() const { return folder / "pid"; }
 
     // Whether the helper that ran last has been reaped and nothing it
-    // started runs on. What it started is reaped by whoever adopted it.
+    // started runs on. What it started is reaped by whoever adopted it, and
+    // dies of the group's kill a moment after the helper itself: a busy
+    // machine gets two seconds for that.
     bool HelperGone() const {
+        const auto deadline = std::chrono::steady_clock::now() + 2s;
+        while (!GroupEnded()) {
+            if (std::chrono::steady_clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    }
+
+    bool GroupEnded() const {
         const std::string pid = ReadFile(PidFile());
         if (pid.empty())
             return true;

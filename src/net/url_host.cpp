@@ -1,4 +1,4 @@
-#include "platform/url_host.hpp"
+#include "net/url_host.hpp"
 
 #include <algorithm>
 #include <cctype>
