@@ -2,8 +2,9 @@
 # Builds Vellicord with its tests and runs every one of them, in three stages:
 #   1. the format check, the unit tests and the tests against real servers on
 #      loopback;
-#   2. that whole suite again, built with AddressSanitizer and
-#      UndefinedBehaviorSanitizer, where any report fails the run;
+#   2. that suite again, built with AddressSanitizer and
+#      UndefinedBehaviorSanitizer, where any report fails the run (but for
+#      the few long scenario tests named in plain_only below);
 #   3. each fuzz target for a short while.
 # Each stage prints how long it took.
 set -euo pipefail
@@ -23,6 +24,12 @@ plain_tests() {
 # UndefinedBehaviorSanitizer writes there too (g++'s keeps to standard error
 # when AddressSanitizer runs with it); --fresh keeps a cache made by another
 # compiler from dropping the options.
+# Tests whose length is real time passing by design (a minute and a half of
+# the whole program's life, twenty seconds of waiting for NetworkManager or
+# for a first run's settings) run in the plain stage only: the sanitized
+# stage reaches the same code through the shorter tests of each program.
+readonly plain_only='^(EndToEndScenarioTest|HeadlessApplicationTest|HistoryOnNetworkManager|DesktopProgramFirstRunTest)\.|^NetworkManagerUnattendedTest\.StartedBefore'
+
 sanitized_tests() (
   reports=$PWD/build/asan/sanitizer-reports
   rm -rf "$reports"
@@ -37,7 +44,8 @@ sanitized_tests() (
       -DCMAKE_CXX_COMPILER=clang++ \
       -DVELLICORD_SANITIZE=ON -DVELLICORD_BUILD_BENCHMARKS=OFF &&
       cmake --build build/asan &&
-      ctest --test-dir build/asan --output-on-failure --timeout 300 -j "$(nproc)"
+      ctest --test-dir build/asan --output-on-failure --timeout 300 -j "$(nproc)" \
+        --exclude-regex "$plain_only"
   } || status=$?
   if compgen -G "$reports/*" > /dev/null; then
     echo "Sanitizer reports:" >&2
