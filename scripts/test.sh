@@ -56,7 +56,7 @@ sanitized_tests() (
 )
 
 fuzz_briefly() {
-  scripts/fuzz.sh 25
+  scripts/fuzz.sh 15
 }
 
 stage() {

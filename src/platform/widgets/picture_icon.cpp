@@ -6,12 +6,11 @@
 namespace vellicord {
 namespace {
 
-// The two symbols of the installed icons (icons/line_up.svg and
-// line_down.svg), painted here on a 64-unit square: a round badge with a
-// chain link, whole on green while the line is up, broken on grey with a red
-// mark while it is down. Painted rather than read from the SVG files so the
-// running program needs no SVG library and no image plugin (half a megabyte
-// kept resident all day).
+// The two symbols, painted on a 64-unit square as the installed application
+// icon (icons/line_up.svg) draws the first: a round badge with a chain link,
+// whole on green while the line is up, broken on grey with a red mark while
+// it is down. Painted rather than read from SVG so the running program needs
+// no SVG library and no image plugin (half a megabyte kept resident all day).
 struct Badge {
     QColor fill;
     QColor rim;
