@@ -20,8 +20,10 @@
 #include <thread>
 #include <vector>
 
+#include "integration/command_output.hpp"
 #include "integration/program_run.hpp"
 #include "integration/virtual_display.hpp"
+#include "integration/wait_for.hpp"
 #include "platform/needed_tool.hpp"
 
 namespace vellicord {
@@ -47,21 +49,11 @@ constexpr int kPanelHeight = 40;
 // message boxes carry the bare caption.
 constexpr const char* kWindowTitle = "'^Vellicord v1\\.0( \\(simulated line\\))?$'";
 
-// What a shell command prints.
-std::string Capture(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-            output += buffer;
-        pclose(pipe);
-    }
-    return output;
-}
+using testing::CommandOutput;
 
 // xdotool with a bound: its --sync waits for a window that may never come.
 std::string Xdotool(const std::string& arguments) {
-    return Capture("timeout 10 " + std::string(kXdotool) + " " + arguments);
+    return CommandOutput("timeout 10 " + std::string(kXdotool) + " " + arguments);
 }
 
 struct Place {
@@ -90,13 +82,7 @@ Place WindowPlace(const std::string& window) {
 }
 
 bool Poll(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(100ms);
-    }
-    return true;
+    return testing::WaitFor(done, limit, 100ms);
 }
 
 // The program's shown windows titled with its caption (the main window, the
@@ -208,11 +194,11 @@ class DesktopTrayTest : public ::testing::Test {
     }
 
     static std::string Watcher(const std::string& property) {
-        return Capture(std::string(kDbusSend) +
-                       " --session --print-reply --dest=org.kde.StatusNotifierWatcher "
-                       "/StatusNotifierWatcher org.freedesktop.DBus.Properties.Get "
-                       "string:org.kde.StatusNotifierWatcher string:" +
-                       property + " 2>/dev/null");
+        return CommandOutput(std::string(kDbusSend) +
+                             " --session --print-reply --dest=org.kde.StatusNotifierWatcher "
+                             "/StatusNotifierWatcher org.freedesktop.DBus.Properties.Get "
+                             "string:org.kde.StatusNotifierWatcher string:" +
+                             property + " 2>/dev/null");
     }
 
     // The bus name of the first item registered with the watcher.
@@ -233,8 +219,9 @@ class DesktopTrayTest : public ::testing::Test {
 
     static std::string ItemCall(const std::string& item, const std::string& path,
                                 const std::string& call) {
-        return Capture(std::string(kDbusSend) + " --session --print-reply --reply-timeout=3000 " +
-                       "--dest=" + item + " " + path + " " + call + " 2>&1");
+        return CommandOutput(std::string(kDbusSend) +
+                             " --session --print-reply --reply-timeout=3000 " + "--dest=" + item +
+                             " " + path + " " + call + " 2>&1");
     }
 
     static std::vector<MenuEntry> ItemMenu(const std::string& item) {
@@ -246,9 +233,10 @@ class DesktopTrayTest : public ::testing::Test {
     // As the host reports a click on an entry; the reply is not waited for,
     // since a command may open a modal message box first.
     static void ClickMenuEntry(const std::string& item, int id) {
-        Capture(std::string(kDbusSend) + " --session --print-reply --reply-timeout=5000 --dest=" +
-                item + " /MenuBar com.canonical.dbusmenu.Event int32:" + std::to_string(id) +
-                " string:clicked variant:int32:0 uint32:0 >/dev/null 2>&1 &");
+        CommandOutput(std::string(kDbusSend) +
+                      " --session --print-reply --reply-timeout=5000 --dest=" + item +
+                      " /MenuBar com.canonical.dbusmenu.Event int32:" + std::to_string(id) +
+                      " string:clicked variant:int32:0 uint32:0 >/dev/null 2>&1 &");
     }
 
     // The program's icon window once it sits in the tray host's panel.

@@ -20,6 +20,7 @@
 #include "integration/program_run.hpp"
 #include "integration/server_process.hpp"
 #include "integration/silent_server.hpp"
+#include "integration/wait_for.hpp"
 
 namespace vellicord {
 namespace {
@@ -41,15 +42,7 @@ std::vector<int> RunningHelpers() {
     return found;
 }
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
-}
+using testing::WaitFor;
 
 std::string ClosedPort() {
     return "http://127.0.0.1:" + std::to_string(testing::ServerProcess::FreePort());

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "integration/command_output.hpp"
 #include "integration/server_process.hpp"
 #include "integration/virtual_display.hpp"
 #include "integration/wired_core.hpp"
@@ -86,16 +87,7 @@ std::string ReadFile(const fs::path& path) {
     return content.str();
 }
 
-std::string Capture(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[256];
-        while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-            output += buffer;
-        pclose(pipe);
-    }
-    return output;
-}
+using testing::CommandOutput;
 
 using testing::PumpUntil;
 
@@ -141,8 +133,8 @@ class OutageNotificationTest : public ::testing::Test {
 
     // How many notifications dunst shows now; empty while it does not answer.
     std::string Displayed() {
-        std::string count = Capture("DBUS_SESSION_BUS_ADDRESS='" + address +
-                                    "' /usr/bin/dunstctl count displayed 2>/dev/null");
+        std::string count = CommandOutput("DBUS_SESSION_BUS_ADDRESS='" + address +
+                                          "' /usr/bin/dunstctl count displayed 2>/dev/null");
         while (!count.empty() && count.back() == '\n')
             count.pop_back();
         return count;

@@ -20,6 +20,7 @@
 #include "integration/program_run.hpp"
 #include "integration/server_process.hpp"
 #include "integration/silent_server.hpp"
+#include "integration/wait_for.hpp"
 
 namespace vellicord {
 namespace {
@@ -57,15 +58,7 @@ std::vector<std::string> Messages(const std::string& output) {
     return messages;
 }
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(20ms);
-    }
-    return false;
-}
+using testing::WaitFor;
 
 class StopDuringWaitTest : public ::testing::TestWithParam<StopCase> {
   protected:

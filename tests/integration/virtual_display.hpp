@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "integration/server_process.hpp"
+#include "integration/wait_for.hpp"
 
 namespace vellicord::testing {
 
@@ -29,7 +29,7 @@ class VirtualDisplay {
     std::string Start(const std::string& screen) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             name_ = Launch(screen);
-            if (!name_.empty() && WaitFor("getdisplaygeometry"))
+            if (!name_.empty() && Answers("getdisplaygeometry"))
                 return name_;
             server_.reset();
         }
@@ -45,7 +45,7 @@ class VirtualDisplay {
             trayer_ = std::make_unique<ServerProcess>(std::vector<std::string>{
                 kTrayer, "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
                 "200", "--height", "40", "--transparent", "false"});
-            if (WaitFor("search --class trayer"))
+            if (Answers("search --class trayer"))
                 return true;
             trayer_.reset();
         }
@@ -73,16 +73,11 @@ class VirtualDisplay {
     }
 
     // Whether `xdotool <query>` succeeds on this display within five seconds.
-    bool WaitFor(const std::string& query) const {
+    bool Answers(const std::string& query) const {
         const std::string command =
             "DISPLAY=" + name_ + " " + kXdotool + " " + query + " >/dev/null 2>&1";
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (std::system(command.c_str()) == 0)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
+        return testing::WaitFor([&] { return std::system(command.c_str()) == 0; },
+                                std::chrono::seconds(5), std::chrono::milliseconds(50));
     }
 
     std::string name_;
